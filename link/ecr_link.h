@@ -1,0 +1,145 @@
+// The device link: port, frame, transaction, bulk transfer and the text command
+// interface. One EcrLink object holds what used to be module state; the program owns
+// one, tests create their own.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "port_cfg.h"
+#include "port_layer.h"
+
+namespace ecr {
+
+using TStringDynArray = std::vector<std::string>;
+using Bytes = std::vector<uint8_t>;
+
+// The fixed frame that answers every partial-data packet.
+inline constexpr uint8_t AckFrame[4] = {0x0C, 0x00, 0xA0, 0xA9};
+// The longest payload one frame can carry (the frame length is one byte).
+inline constexpr size_t kMaxPayload = 251;
+
+uint16_t Crc16Byte(uint8_t b, uint16_t crc);
+uint16_t Crc16Buf(const uint8_t* bytes, size_t count);
+
+// What the link needs from its surroundings. Everything has a working default, so
+// plain C++ callers (tests, ecrcmd) can leave it alone; the window binds these to its
+// status bar and message log. They may be called from a worker thread.
+struct LinkHooks {
+    std::function<void(int freq_hz, int ms)> beep;        // default: waits ms
+    std::function<void(int ms)> sleep;                    // default: waits ms
+    std::function<void(int panel, const std::string&)> status;  // status-bar panel text
+    std::function<void(const std::string&)> msg_put;      // message-log line (code page 1251)
+    std::function<void()> disconnect;                     // the window's disconnect action
+};
+
+class EcrLink {
+public:
+    EcrLink();
+    ~EcrLink();
+    EcrLink(const EcrLink&) = delete;
+    EcrLink& operator=(const EcrLink&) = delete;
+
+    // --- port ---
+    SioPorts sio;
+    TPortCfg PortCfg{};
+    std::atomic<bool> PortOpened{false};
+    std::atomic<bool> PortReady{true};
+
+    bool OpenCom();
+    bool SetComParams();
+    void CloseCom();
+
+    // --- frame ---
+    uint8_t TxBuf[322]{};
+    uint8_t TxLen = 0;
+    uint8_t RxBuf[321]{};
+    // Fills TxBuf/TxLen. A payload longer than a frame can hold is refused (false,
+    // TxLen 0) instead of being cut: the transaction then sends nothing and gives 302.
+    bool MkCmdFrame(std::string_view payload);
+    bool MkCmdFrame(const Bytes& payload);
+
+    // --- transaction ---
+    std::string CmdResult;
+    std::atomic<int32_t> LastErr{0};
+    bool CmdOk = false;
+    bool DevErr = false;
+    Bytes RcvData;
+    char KeepData = 'm';
+    bool NoSave = false;
+    std::string SaveFileName;  // a relative name refers to the current folder
+
+    bool CheckReady();
+    int32_t SendRcv();
+
+    // --- bulk transfer ---
+    std::atomic<bool> OkFlag{false};
+    bool BulkNoSave = false;
+    bool BulkAborted = false;
+    std::string CurFileName;
+    int32_t BulkSendRcv();
+
+    // --- text command interface ---
+    std::string CmdLine;
+    TStringDynArray ParamList;
+    std::string LastMsg;
+    bool PrefixOn = true;
+    int32_t ExecCmd(std::string& reply);
+    bool ParamCountBad(size_t n) const { return ParamList.size() != n + 1; }
+    void PrefixResult();
+    void SetCountError();                          // 303
+    void SetParamError(const std::string& param);  // 302
+
+    // --- model identification and link switches ---
+    int32_t SavedPort = 0;
+    std::string EcrModel;
+    uint8_t ModelIdx = 0;
+    uint8_t LastModelIdx = 0;
+    std::string GmResult;
+    int DevCodePage = 1251;
+    bool TestMode = false;
+    int GdsSelMode = 0;
+    std::string WorkDir;
+    bool QueryVersion(std::string& text);
+    void QueryGM(std::string& text);
+    uint8_t GetModelIdx(const std::string& text);
+
+    // --- goods writes: the armed start announcement of write_PLU ---
+    int WrPluMode = -1;  // -1: not armed
+    Bytes WrPluHead;
+
+    // --- journal: the range of the last get_ej ---
+    int32_t EjFrom = 0;
+    int32_t EjTo = 0;
+
+    LinkHooks hooks;
+    void beep(int freq_hz, int ms);
+    void sleepMs(int ms);
+
+private:
+    // The number the port was opened under: closing and I/O use it, so a changed
+    // PortCfg.PortNo can never leak the open port.
+    int opened_port_ = 0;
+    int ioPort() const { return PortOpened ? opened_port_ : PortCfg.PortNo; }
+    // Takes the busy flag for one exchange; false when another exchange holds it.
+    bool takeReady();
+    // Reads one reply packet into RxBuf. Returns its byte count, or -1 when the header
+    // failed (-2 when the body failed) to arrive.
+    int readPacket();
+    void writeReplyFile(const std::string& name);
+    void removeStaleReplyFile(const std::string& name);
+    enum class Step { Go, Stop };
+    Step RcvPacket(int count);
+    Step BulkRcvPacket(int count, int& packets, char& sign);
+};
+
+// Splits text at sep and at every line break; inner empty items are kept, a trailing
+// separator gives no empty item.
+void SplitStr(std::string_view sep, std::string_view text, TStringDynArray& items);
+bool WildMatch(std::string_view text, std::string_view pattern);
+
+}  // namespace ecr

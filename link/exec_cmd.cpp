@@ -1,0 +1,142 @@
+#include <array>
+#include <cctype>
+#include <cstring>
+
+#include "cmd_table.h"
+#include "ecr_link.h"
+#include "handlers.h"
+#include "messages.h"
+
+namespace ecr {
+namespace {
+
+bool isBlankOrControl(unsigned char c) { return c <= 0x20; }
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && isBlankOrControl(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && isBlankOrControl(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    return s;
+}
+
+void replaceAll(std::string& s, std::string_view from, std::string_view to) {
+    for (size_t pos = 0; (pos = s.find(from, pos)) != std::string::npos; pos += to.size())
+        s.replace(pos, from.size(), to);
+}
+
+using HandlerFn = void (*)(EcrLink&);
+
+// The handler of each position, gathered once from the families that have built them.
+const std::array<HandlerFn, kCmdCount>& handlerTable() {
+    static const std::array<HandlerFn, kCmdCount> table = [] {
+        std::array<HandlerFn, kCmdCount> t{};
+        for (auto family : kHandlerFamilies) {
+            HandlerList list = family();
+            for (size_t i = 0; i < list.count; ++i) {
+                for (int pos = 0; pos < kCmdCount; ++pos) {
+                    if (std::strcmp(CmdNames[pos].name, list.defs[i].name) == 0) t[pos] = list.defs[i].fn;
+                }
+            }
+        }
+        return t;
+    }();
+    return table;
+}
+
+char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+
+}  // namespace
+
+void SplitStr(std::string_view sep, std::string_view text, TStringDynArray& items) {
+    items.clear();
+    std::string cur;
+    bool pending = false;  // an item has started (text or a separator was seen)
+    size_t i = 0;
+    while (i < text.size()) {
+        if (!sep.empty() && text.compare(i, sep.size(), sep) == 0) {
+            items.push_back(cur);
+            cur.clear();
+            pending = false;
+            i += sep.size();
+        } else if (text[i] == '\r' || text[i] == '\n') {
+            items.push_back(cur);
+            cur.clear();
+            pending = false;
+            i += (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+        } else {
+            cur += text[i];
+            pending = true;
+            ++i;
+        }
+    }
+    if (pending) items.push_back(cur);
+}
+
+bool WildMatch(std::string_view text, std::string_view pattern) {
+    const size_t n = std::min(text.size(), pattern.size());
+    for (size_t i = 0; i < n; ++i) {
+        const char p = upper(pattern[i]);
+        if (p == '*') return true;
+        if (p != '?' && p != upper(text[i])) return false;
+    }
+    if (text.size() > pattern.size()) return false;
+    for (size_t i = n; i < pattern.size(); ++i) {
+        if (pattern[i] != '*' && pattern[i] != '?') return false;
+    }
+    return true;
+}
+
+void EcrLink::PrefixResult() {
+    if (PrefixOn) CmdResult = std::to_string(LastErr.load()) + ";" + CmdResult;
+}
+
+void EcrLink::SetCountError() {
+    LastErr = 303;
+    LastMsg = std::string(texts::Text(texts::Msg::IncorrectParamCount)) + " ";
+}
+
+void EcrLink::SetParamError(const std::string& param) {
+    LastErr = 302;
+    LastMsg = std::string(texts::Text(texts::Msg::WrongParameters)) + " " + param;
+}
+
+int32_t EcrLink::ExecCmd(std::string& reply) {
+    reply.clear();
+    CmdResult.clear();
+    const std::string line(trim(CmdLine));
+    std::string protected_line = line;
+    replaceAll(protected_line, "\\;", "##");
+    SplitStr(";", protected_line, ParamList);
+    for (size_t i = 1; i < ParamList.size(); ++i) replaceAll(ParamList[i], "##", ";");
+    if (ParamList.empty()) {
+        LastErr = 306;
+        return 306;
+    }
+    if (ParamList[0] != "last_event") LastMsg = line;
+    const std::string name(trim(ParamList[0]));
+    int pos = 0;
+    for (int i = 0; i < kCmdCount; ++i) {
+        if (WildMatch(name, CmdNames[i].name)) pos = i + 1;
+    }
+    if (pos == 0) {
+        LastErr = 300;
+        CmdResult = "300;";
+    } else {
+        const CmdEntry& e = CmdNames[pos - 1];
+        HandlerFn fn = handlerTable()[pos - 1];
+        if (!e.has_handler || fn == nullptr) {
+            // Names without a handler still probe the register, as the register expects.
+            LastMsg = name;
+            std::string n = "-1;";
+            if (CheckReady()) QueryGM(n);
+            LastErr = 300;
+            CmdResult = "300;" + n;
+        } else {
+            if (!e.check || CheckReady()) fn(*this);
+            if (e.prefix) PrefixResult();
+        }
+    }
+    reply = CmdResult;
+    return LastErr;
+}
+
+}  // namespace ecr

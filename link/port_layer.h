@@ -1,0 +1,68 @@
+// Serial-port layer: the nine sio_ operations over POSIX termios.
+// Ports are named by number; a resolver maps a number to a device path.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace ecr {
+
+// Maps a port number to a device path ("" when the number names nothing).
+using PortResolver = std::function<std::string(int port)>;
+
+class SioPorts {
+public:
+    SioPorts();
+    ~SioPorts();
+    SioPorts(const SioPorts&) = delete;
+    SioPorts& operator=(const SioPorts&) = delete;
+
+    void setResolver(PortResolver r);
+    std::string devicePath(int port) const;
+
+    int32_t sio_open(int port);
+    int32_t sio_close(int port);
+    int32_t sio_ioctl(int port, int baud, int mode);
+    int32_t sio_flowctrl(int port, int mode);
+    int32_t sio_DTR(int port, int on);
+    int32_t sio_RTS(int port, int on);
+    int32_t sio_SetReadTimeouts(int port, int32_t total_ms, int32_t interval_ms);
+    int32_t sio_write(int port, const uint8_t* buf, int32_t len);
+    int32_t sio_read(int port, uint8_t* buf, int32_t len);
+
+    // Drops whatever the line delivered and nobody read yet.
+    void flushInput(int port);
+    bool isOpen(int port) const;
+    // For diagnostics and tests: the read time-out in force and the descriptor (-1 if closed).
+    int32_t readTimeout(int port) const;
+    int nativeHandle(int port) const;
+    // What the system said about the last failure of this object (for the message log).
+    std::string lastOsError() const;
+    // The write deadline: a line held by flow control must not block the caller forever.
+    void setWriteTimeout(int32_t ms) { write_timeout_ms_ = ms; }
+
+    // The line speed in bits per second for a baud code 0..19, 0 for a bad code.
+    static int baudRate(int code);
+
+private:
+    struct Port {
+        int fd = -1;
+        int32_t read_timeout_ms = 0;
+        bool has_modem_lines = true;
+    };
+    Port* find(int port);
+    const Port* find(int port) const;
+    void setError(const std::string& what, int err);
+    int32_t modemLine(int port, int bit, int on);
+
+    PortResolver resolver_;
+    std::map<int, Port> ports_;
+    mutable std::mutex error_mutex_;
+    std::string last_error_;
+    int32_t write_timeout_ms_ = 10000;
+};
+
+}  // namespace ecr

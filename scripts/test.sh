@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs, builds and runs every test: the main build, the plain C++ tests again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of each fuzzer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+[ "${SKIP_DEPS:-0}" = 1 ] || scripts/install-deps.sh
+JOBS=$(nproc)
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+chmod 700 "$XDG_RUNTIME_DIR"
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j "$JOBS"
+ctest --test-dir build --output-on-failure -j "$JOBS" --timeout 300
+
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALVEXIO_GUI=OFF \
+  -DTALVEXIO_BENCH=OFF -DTALVEXIO_SANITIZE=ON
+cmake --build build-asan -j "$JOBS"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-asan --output-on-failure -j "$JOBS" --timeout 300
+
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTALVEXIO_GUI=OFF -DTALVEXIO_BENCH=OFF -DTALVEXIO_FUZZ=ON
+cmake --build build-fuzz -j "$JOBS" --target fuzzers
+for f in build-fuzz/fuzz/fuzz_*; do
+  [ -x "$f" ] || continue
+  echo "== $(basename "$f")"
+  mkdir -p "build-fuzz/corpus/$(basename "$f")"
+  "$f" -max_total_time="${FUZZ_SECONDS:-30}" -timeout=20 -rss_limit_mb=2048 \
+    "build-fuzz/corpus/$(basename "$f")" 2>&1 | tail -n 3
+done
+echo "all tests passed"

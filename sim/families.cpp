@@ -1,0 +1,9 @@
+#include "families.h"
+
+namespace sim {
+
+void registerFamilies(Register& r) {
+    registerIdentity(r);
+}
+
+}  // namespace sim

@@ -1,0 +1,14 @@
+// Every command family of the simulated register. A new family adds its register function here
+// and one line to registerFamilies() in families.cpp.
+#pragma once
+
+namespace sim {
+
+class Register;
+
+void registerIdentity(Register& r);
+
+// Registers all families on a fresh register.
+void registerFamilies(Register& r);
+
+}  // namespace sim

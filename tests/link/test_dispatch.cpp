@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ecr_link.h"
+
+using ecr::EcrLink;
+using ecr::TStringDynArray;
+
+TEST(SplitStr, Items) {
+    struct Case {
+        std::string sep, text;
+        TStringDynArray items;
+    } cases[] = {
+        {";", "a;;b;", {"a", "", "b"}},
+        {";", "", {}},
+        {";", "a;b", {"a", "b"}},
+        {";", "a\r\nb;c\nd\re;", {"a", "b", "c", "d", "e"}},
+        {"::", "x::y::", {"x", "y"}},
+        {";", ";", {""}},
+    };
+    for (const auto& c : cases) {
+        TStringDynArray items{"stale"};
+        ecr::SplitStr(c.sep, c.text, items);
+        EXPECT_EQ(items, c.items) << c.text;
+    }
+}
+
+TEST(WildMatch, Cases) {
+    struct Case {
+        const char* text;
+        const char* pattern;
+        bool match;
+    } cases[] = {
+        {"ABC", "a?c", true},     {"abcdef", "ab*", true},  {"abcd", "abc", false},
+        {"ab", "ab**", true},     {"ab", "abc", false},     {"GET_STATUS", "get_status", true},
+        {"get_statu", "get_status", false}, {"", "", true}, {"", "*", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ecr::WildMatch(c.text, c.pattern), c.match) << c.text << " " << c.pattern;
+}
+
+namespace {
+struct CmdRun {
+    int32_t code;
+    std::string reply;
+};
+CmdRun run(EcrLink& l, const std::string& line) {
+    l.CmdLine = line;
+    CmdRun r;
+    r.code = l.ExecCmd(r.reply);
+    return r;
+}
+}  // namespace
+
+TEST(ExecCmd, DispatcherCodesWithThePortClosed) {
+    struct Case {
+        std::string line;
+        int32_t code;
+        std::string reply;
+    } cases[] = {
+        {"get_statu;", 300, "300;"},
+        {"get_status_x;", 300, "300;"},
+        {"", 306, ""},
+        {"   \t\r\n", 306, ""},
+        {"get_status;", 305, "305;"},
+        {"GET_STATUS;", 305, "305;"},
+        {"pay;1;", 305, "305;"},  // the port check comes before the count check
+        {"x3byone;", 300, "300;-1;"},
+        {"execute_file;x;", 307, "307;"},
+        {"empty_cmd;a;b;", 0, "a _ b _ "},
+        {"close_port;1;", 303, ""},
+    };
+    for (const auto& c : cases) {
+        EcrLink l;
+        CmdRun r = run(l, c.line);
+        EXPECT_EQ(r.code, c.code) << c.line;
+        EXPECT_EQ(r.reply, c.reply) << c.line;
+    }
+}
+
+TEST(ExecCmd, EscapedSeparatorsReachTheHandler) {
+    EcrLink l;
+    run(l, "empty_cmd;0;a\\;b;c##d;");
+    ASSERT_EQ(l.ParamList.size(), 4u);
+    EXPECT_EQ(l.ParamList[2], "a;b");
+    EXPECT_EQ(l.ParamList[3], "c;d");
+}
+
+TEST(ExecCmd, PrefixSwitchAndLastEvent) {
+    EcrLink l;
+    EXPECT_EQ(run(l, "show_error_flags;0;").reply, "");
+    EXPECT_FALSE(l.PrefixOn);
+    CmdRun dir = run(l, "get_dir;");
+    EXPECT_FALSE(dir.reply.empty());
+    EXPECT_NE(dir.reply.substr(0, 2), "0;");
+    EXPECT_EQ(run(l, "show_error_flags;x;").code, 302);
+    run(l, "show_error_flags;1;");
+    EXPECT_TRUE(l.PrefixOn);
+    EXPECT_EQ(run(l, "get_dir;").reply.substr(0, 2), "0;");
+
+    run(l, "  get_status;  ");
+    EXPECT_EQ(run(l, "last_event;").reply, "get_status;");
+    run(l, "pay;1;");
+    EXPECT_EQ(l.LastErr, 305);
+    EXPECT_EQ(run(l, "get_last_error;").reply, "305;305-\xCF\xEE\xF0\xF2 \xED\xE5 \xEE\xF2\xEA\xF0\xFB\xF2");
+}
+
+TEST(ExecCmd, SetDirFailureKeepsTheWorkingFolder) {
+    EcrLink l;
+    l.WorkDir = "/tmp";
+    CmdRun r = run(l, "set_dir;/no/such/folder/here;");
+    EXPECT_EQ(r.code, 302);
+    EXPECT_EQ(r.reply, "302;");
+    EXPECT_EQ(l.LastMsg.rfind("Err set_dir ", 0), 0u);
+    EXPECT_EQ(l.WorkDir, "/tmp");
+}

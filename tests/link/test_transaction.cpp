@@ -1,0 +1,344 @@
+// The text transaction and the bulk transfer against the simulated register.
+#include <gtest/gtest.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "sim_fixture.h"
+
+using sim::Answer;
+using sim::Bytes;
+using sim::Fault;
+using testing_support::SimLinkTest;
+
+namespace {
+
+Bytes pattern(size_t n) {
+    Bytes b(n);
+    for (size_t i = 0; i < n; ++i) b[i] = static_cast<uint8_t>(i * 7 + 1);
+    return b;
+}
+
+std::string readFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class TransactionTest : public SimLinkTest {
+protected:
+    void SetUp() override {
+        SimLinkTest::SetUp();
+        dir = std::filesystem::temp_directory_path() /
+              ("talvexio-tx-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        file = dir / "reply.bin";
+    }
+    void TearDown() override {
+        SimLinkTest::TearDown();
+        std::filesystem::remove_all(dir);
+    }
+
+    int32_t transact(bool bulk, bool save) {
+        link->MkCmdFrame(std::string_view("T1"));
+        link->KeepData = 'm';
+        link->SaveFileName = file.string();
+        if (bulk)
+            link->BulkNoSave = !save;
+        else
+            link->NoSave = !save;
+        return bulk ? link->BulkSendRcv() : link->SendRcv();
+    }
+
+    std::filesystem::path dir, file;
+};
+
+}  // namespace
+
+struct Shape {
+    const char* name;
+    Answer answer;
+    std::optional<Fault> fault;
+    int32_t code;
+    size_t data;        // bytes of RcvData afterwards
+    bool port_open;     // for the text transaction
+    bool bulk_port_open;
+    bool file;          // a reply file is written
+};
+
+static std::vector<Shape> shapes() {
+    return {
+        {"ack without data", Answer::ok(), {}, 0, 0, true, true, false},
+        {"one packet", Answer::ok(pattern(40)), {}, 0, 40, true, true, true},
+        {"three packets", Answer::ok(pattern(600)), {}, 0, 600, true, true, true},
+        {"wait packets first", Answer::ok(pattern(10)).withWork(std::chrono::milliseconds(200)), {}, 0, 10,
+         true, true, true},
+        {"refusal", Answer::nak(36), {}, 36, 0, true, true, false},
+        {"error packet", Answer::eot(5), {}, 5, 0, true, true, false},
+        {"data then refusal", Answer::ok(pattern(300)), Fault::dataThenNak(40), 0, 300, true, true, true},
+        {"leading zero", Answer::ok(pattern(20)), Fault::leadingZero(), 0, 20, true, true, true},
+        {"zero-length packet", Answer::ok(), Fault::zeroLength(), 0, 0, true, true, false},
+        {"silence", Answer::ok(), Fault::silence(), 301, 0, false, false, false},
+        {"unknown type", Answer::ok(pattern(20)), Fault::unknownType(), 301, 0, false, true, false},
+        {"truncated body", Answer::ok(pattern(20)), Fault::truncated(3), 301, 0, false, false, false},
+        {"short header", Answer::ok(pattern(20)), Fault::shortHeader(2), 301, 0, false, false, false},
+    };
+}
+
+TEST_F(TransactionTest, AnswerShapes) {
+    for (bool bulk : {false, true}) {
+        for (const Shape& s : shapes()) {
+            SCOPED_TRACE(std::string(s.name) + (bulk ? " (bulk)" : " (text)"));
+            if (!link->PortOpened) {
+                ASSERT_TRUE(open());
+            }
+            std::filesystem::remove(file);
+            simulator->clearScript();
+            simulator->script("T1", s.answer);
+            if (s.fault) simulator->setFault(*s.fault);
+            const int32_t rc = transact(bulk, true);
+            EXPECT_EQ(rc, s.code);
+            EXPECT_EQ(link->LastErr, s.code);
+            EXPECT_TRUE(link->PortReady);
+            EXPECT_EQ(link->RcvData.size(), s.data);
+            EXPECT_EQ(bool(link->PortOpened), bulk ? s.bulk_port_open : s.port_open);
+            EXPECT_EQ(std::filesystem::exists(file), s.file);
+            EXPECT_FALSE(bulk ? link->BulkNoSave : link->NoSave);
+            if (s.file && s.data) {
+                Bytes expect = s.answer.data;
+                EXPECT_EQ(readFile(file), std::string(expect.begin(), expect.end()));
+            }
+            simulator->clearFault();
+            // The line is usable afterwards: the next exchange works.
+            if (!link->PortOpened) {
+                ASSERT_TRUE(open());
+            }
+            simulator->clearScript();
+            simulator->script("T1", Answer::ok(pattern(5)));
+            EXPECT_EQ(transact(bulk, false), 0);
+            EXPECT_EQ(link->RcvData, pattern(5));
+        }
+    }
+}
+
+TEST_F(TransactionTest, PartialPacketsAreAcknowledgedAndCounted) {
+    simulator->script("T1", Answer::ok(pattern(253 * 3 + 10)));
+    ASSERT_EQ(transact(true, false), 0);
+    EXPECT_EQ(simulator->ackCount(), 3u);
+    EXPECT_EQ(link->RcvData, pattern(253 * 3 + 10));
+    std::vector<std::string> panel1;
+    for (auto& [panel, text] : record.status) {
+        if (panel == 1) panel1.push_back(text);
+    }
+    EXPECT_EQ(panel1, (std::vector<std::string>{"#1", "#2", "#3", "#4"}));
+}
+
+TEST_F(TransactionTest, BeepsAndLogLines) {
+    simulator->script("T1", Answer::eot(7));
+    EXPECT_EQ(transact(false, false), 7);
+    EXPECT_EQ(record.beeps.back(), std::make_pair(300, 50));
+
+    simulator->setFault(Fault::truncated(2));
+    EXPECT_EQ(transact(false, false), 301);
+    EXPECT_EQ(record.beeps.back(), std::make_pair(200, 50));
+
+    // A refusal after data passes as success, but the register's code is never silent.
+    ASSERT_TRUE(open());
+    simulator->clearScript();
+    simulator->script("T1", Answer::ok(pattern(50)));
+    simulator->setFault(Fault::dataThenNak(40));
+    record.log.clear();
+    EXPECT_EQ(transact(false, false), 0);
+    ASSERT_EQ(record.log.size(), 1u);
+    EXPECT_EQ(record.log[0].rfind("40-", 0), 0u);
+
+    record.log.clear();
+    simulator->setFault(Fault::unknownType(0x55));
+    EXPECT_EQ(transact(true, false), 301);
+    ASSERT_FALSE(record.log.empty());
+    EXPECT_EQ(record.log[0], "85 Unknown Error !");
+}
+
+TEST_F(TransactionTest, KeepDataAndFilesFollowTheSwitches) {
+    simulator->script("T1", Answer::ok(pattern(30)));
+    link->MkCmdFrame(std::string_view("T1"));
+    link->KeepData = ' ';
+    link->NoSave = false;
+    link->SaveFileName = file.string();
+    EXPECT_EQ(link->SendRcv(), 0);
+    EXPECT_TRUE(link->RcvData.empty());
+    EXPECT_EQ(readFile(file).size(), 30u);
+
+    // An answer without data leaves no old file behind to pass for it.
+    simulator->clearScript();
+    simulator->script("T1", Answer::ok());
+    EXPECT_EQ(transact(false, true), 0);
+    EXPECT_FALSE(std::filesystem::exists(file));
+
+    // With BulkNoSave the data are kept, no file is written and CurFileName stays.
+    simulator->clearScript();
+    simulator->script("T1", Answer::ok(pattern(30)));
+    link->CurFileName = "before";
+    EXPECT_EQ(transact(true, false), 0);
+    EXPECT_EQ(link->RcvData.size(), 30u);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(link->CurFileName, "before");
+    EXPECT_EQ(transact(true, true), 0);
+    EXPECT_EQ(link->CurFileName, file.string());
+}
+
+TEST_F(TransactionTest, SynOnlyTogglesTheSignThenDropsTheLine) {
+    simulator->script("T1", Answer::ok());
+    simulator->setFault(Fault::synOnly());
+    // The register keeps the link alive with SYN packets until it falls silent.
+    std::thread stopper([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        simulator->stop();
+    });
+    const int32_t rc = transact(true, false);
+    stopper.join();
+    EXPECT_EQ(rc, 301);
+    EXPECT_FALSE(link->PortOpened);
+    EXPECT_EQ(record.disconnects, 1);
+    std::vector<std::string> signs;
+    for (auto& [panel, text] : record.status) {
+        if (panel == 1) signs.push_back(text);
+    }
+    ASSERT_GE(signs.size(), 3u);
+    EXPECT_EQ(signs[0], "+");
+    EXPECT_EQ(signs[1], "-");
+    EXPECT_EQ(signs[2], "+");
+}
+
+TEST_F(TransactionTest, AfterARefusalAnAckWithoutDataSucceeds) {
+    simulator->script("T1", Answer::nak(36));
+    EXPECT_EQ(transact(true, false), 36);
+    EXPECT_FALSE(link->OkFlag);
+    simulator->clearScript();
+    simulator->script("T1", Answer::ok());
+    EXPECT_EQ(transact(true, false), 0);
+    EXPECT_TRUE(link->OkFlag);
+}
+
+TEST_F(TransactionTest, OneExchangeAtATime) {
+    simulator->script("T1", Answer::ok(pattern(10)).withWork(std::chrono::milliseconds(400)));
+    simulator->script("T2", Answer::ok(pattern(3)));
+    std::thread worker([this] { EXPECT_EQ(transact(true, false), 0); });
+    // Wait until the worker's exchange holds the line.
+    ASSERT_TRUE(simulator->waitFrames(1, std::chrono::milliseconds(2000)));
+    link->MkCmdFrame(std::string_view("T2"));
+    EXPECT_FALSE(link->CheckReady());
+    EXPECT_EQ(link->LastErr, 308);
+    EXPECT_EQ(exec("pay;1;1;"), "308;");
+    worker.join();
+    EXPECT_TRUE(link->PortReady);
+    EXPECT_EQ(simulator->frames().size(), 1u);
+}
+
+TEST_F(TransactionTest, ClosedPortAndOversizedPayload) {
+    link->CloseCom();
+    EXPECT_TRUE(link->PortReady);
+    EXPECT_EQ(transact(false, false), 305);
+    EXPECT_EQ(transact(true, false), 305);
+    EXPECT_TRUE(link->PortReady);
+    ASSERT_TRUE(open());
+    EXPECT_FALSE(link->MkCmdFrame(std::string(300, 'x')));
+    EXPECT_EQ(link->SendRcv(), 302);
+    EXPECT_EQ(link->BulkSendRcv(), 302);
+    EXPECT_TRUE(simulator->frames().empty());
+    EXPECT_TRUE(link->PortReady);
+}
+
+TEST_F(TransactionTest, ReplyFileThatCannotBeWrittenStillFreesTheLine) {
+    simulator->script("T1", Answer::ok(pattern(10)));
+    file = dir / "no-such-folder" / "reply.bin";
+    EXPECT_THROW(transact(false, true), std::runtime_error);
+    EXPECT_TRUE(link->PortReady);
+    EXPECT_FALSE(link->NoSave);
+    EXPECT_THROW(transact(true, true), std::runtime_error);
+    EXPECT_TRUE(link->PortReady);
+}
+
+class PortTest : public SimLinkTest {};
+
+TEST_F(PortTest, OpenComOnAnOpenPortChangesNothing) {
+    link->PortCfg.PortNo = 7;
+    link->LastErr = 99;
+    EXPECT_TRUE(link->OpenCom());
+    EXPECT_EQ(link->LastErr, 0);
+    // The port stays reachable under the number it was opened with, and closes for real.
+    simulator->script("T1", Answer::ok(pattern(4)));
+    link->MkCmdFrame(std::string_view("T1"));
+    link->NoSave = true;
+    EXPECT_EQ(link->SendRcv(), 0);
+    link->CloseCom();
+    EXPECT_FALSE(link->sio.isOpen(kPort));
+    link->CloseCom();  // a second close is harmless
+    EXPECT_TRUE(link->PortReady);
+}
+
+TEST_F(PortTest, ReadTimeoutFollowsTheBaudRow) {
+    struct Case {
+        int idx;
+        int32_t ms;
+    } cases[] = {{16, 1800}, {12, 20520}, {0, 3960000}};
+    for (const auto& c : cases) {
+        link->CloseCom();
+        testing_support::setLine(link->PortCfg, kPort, c.idx);
+        ASSERT_TRUE(link->OpenCom()) << c.idx;
+        EXPECT_EQ(link->sio.readTimeout(kPort), c.ms) << c.idx;
+    }
+}
+
+TEST_F(PortTest, LineSettingsReachTheDevice) {
+    // A pseudo-terminal keeps eight data bits and no parity whatever it is told, so only
+    // the speed, the stop bits and the flow control can be read back here.
+    struct Case {
+        int baud, parity, data, stop;
+        bool rtscts, xonxoff;
+        speed_t speed;
+        tcflag_t cflags;
+    } cases[] = {
+        {16, 0, 3, 0, false, false, B115200, 0},
+        {12, 2, 2, 1, true, false, B9600, CSTOPB | CRTSCTS},
+        {9, 1, 3, 0, true, true, B2400, CRTSCTS},
+        {13, 3, 0, 0, false, false, B19200, 0},
+        {19, 4, 1, 1, false, false, B921600, CSTOPB},
+    };
+    for (const auto& c : cases) {
+        link->CloseCom();
+        testing_support::setLine(link->PortCfg, kPort, c.baud);
+        ecr::SetParityIdx(link->PortCfg, c.parity);
+        ecr::SetDataBitsIdx(link->PortCfg, c.data);
+        ecr::SetStopBitsIdx(link->PortCfg, c.stop);
+        link->PortCfg.RtsCts = c.rtscts;
+        link->PortCfg.XonXoff = c.xonxoff;
+        ASSERT_TRUE(link->OpenCom()) << c.baud;
+        struct termios t;
+        ASSERT_EQ(tcgetattr(link->sio.nativeHandle(kPort), &t), 0);
+        EXPECT_EQ(cfgetospeed(&t), c.speed) << c.baud;
+        EXPECT_EQ(t.c_cflag & (CSTOPB | CRTSCTS), c.cflags) << c.baud;
+        EXPECT_EQ(bool(t.c_iflag & IXON), c.xonxoff) << c.baud;
+    }
+    // 7200 baud has no constant of its own and still opens.
+    link->CloseCom();
+    testing_support::setLine(link->PortCfg, kPort, 11);
+    EXPECT_TRUE(link->OpenCom());
+}
+
+TEST(PortErrors, UnknownOrMissingDeviceGives301WithTheCause) {
+    ecr::EcrLink l;
+    l.sio.setResolver([](int n) { return n == 2 ? std::string("/dev/no-such-tty") : std::string(); });
+    testing_support::setLine(l.PortCfg, 2);
+    EXPECT_FALSE(l.OpenCom());
+    EXPECT_EQ(l.LastErr, 301);
+    EXPECT_FALSE(l.PortOpened);
+    EXPECT_NE(l.sio.lastOsError().find("No such file"), std::string::npos) << l.sio.lastOsError();
+    testing_support::setLine(l.PortCfg, 3);
+    EXPECT_FALSE(l.OpenCom());
+    EXPECT_EQ(l.LastErr, 301);
+}
