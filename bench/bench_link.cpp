@@ -51,8 +51,9 @@ void BM_BulkAnswerOf5120Records(benchmark::State& state) {
         const int32_t rc = rig.link.BulkSendRcv();
         const double measured = std::chrono::duration<double>(Clock::now() - t0).count();
         if (rc != 0 || rig.link.RcvData.size() != data) state.SkipWithError("transfer failed");
-        const double wire = bench_support::wireSeconds(bench_support::exchangeBytes(payload.size(), data), kBaud) +
-                            bench_support::kPauseAfterFrame;
+        const double wire =
+            bench_support::wireSeconds(bench_support::exchangeBytes(payload.size(), data), kBaud) +
+            bench_support::kPauseAfterFrame;
         report(state, measured, wire);
     }
 }

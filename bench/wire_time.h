@@ -15,11 +15,14 @@ inline std::size_t packetsFor(std::size_t data, std::size_t per_packet = 253) {
 
 // Bytes on the wire for one exchange: the frame out, the packets in, the acknowledge
 // frames between the packets.
-inline std::size_t exchangeBytes(std::size_t payload, std::size_t data, std::size_t per_packet = 253) {
+inline std::size_t exchangeBytes(std::size_t payload, std::size_t data,
+                                 std::size_t per_packet = 253) {
     const std::size_t packets = packetsFor(data, per_packet);
     return (payload + 4) + data + packets * 6 + (packets - 1) * 4;
 }
 
-inline double wireSeconds(std::size_t bytes, int baud) { return bytes * 10.0 / baud; }
+inline double wireSeconds(std::size_t bytes, int baud) {
+    return bytes * 10.0 / baud;
+}
 
 }  // namespace bench_support

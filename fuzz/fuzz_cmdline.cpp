@@ -42,7 +42,9 @@ struct World {
     sim::Simulator simulator;
     ecr::EcrLink closed;
     ecr::EcrLink open;
-    World() : dir(std::filesystem::temp_directory_path() / ("talvexio-fuzz-" + std::to_string(getpid()))) {
+    World()
+        : dir(std::filesystem::temp_directory_path() /
+              ("talvexio-fuzz-" + std::to_string(getpid()))) {
         std::filesystem::create_directories(dir);
         std::filesystem::current_path(dir);
         simulator.start();

@@ -75,7 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // The link drops stale input before it writes, so the answer goes out once the
         // frame has arrived.
         std::thread answer([&] {
-            struct pollfd p{line.master, POLLIN, 0};
+            struct pollfd p {
+                line.master, POLLIN, 0
+            };
             poll(&p, 1, 1000);
             size_t off = 0;
             while (off < size) {

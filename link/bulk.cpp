@@ -39,8 +39,9 @@ EcrLink::Step EcrLink::BulkRcvPacket(int count, int& packets, char& sign) {
             BulkAborted = true;
             return Step::Stop;
         default:
-            if (hooks.msg_put) hooks.msg_put(std::to_string(RxBuf[0]) + " " +
-                                        std::string(texts::Text(texts::Msg::UnknownError)));
+            if (hooks.msg_put)
+                hooks.msg_put(std::to_string(RxBuf[0]) + " " +
+                              std::string(texts::Text(texts::Msg::UnknownError)));
             RcvData.clear();
             LastErr = 301;
             BulkAborted = true;

@@ -84,15 +84,21 @@ void cmd_get_dir(EcrLink& l) {
 }
 
 const HandlerDef kDefs[] = {
-    {"show_error_flags", cmd_show_error_flags}, {"wof", cmd_wof},
-    {"empty_cmd", cmd_empty_cmd},               {"last_event", cmd_last_event},
-    {"execute_file", cmd_execute_file},         {"get_last_error", cmd_get_last_error},
-    {"get_lib_version", cmd_get_lib_version},   {"set_dir", cmd_set_dir},
+    {"show_error_flags", cmd_show_error_flags},
+    {"wof", cmd_wof},
+    {"empty_cmd", cmd_empty_cmd},
+    {"last_event", cmd_last_event},
+    {"execute_file", cmd_execute_file},
+    {"get_last_error", cmd_get_last_error},
+    {"get_lib_version", cmd_get_lib_version},
+    {"set_dir", cmd_set_dir},
     {"get_dir", cmd_get_dir},
 };
 
 }  // namespace
 
-HandlerList localHandlers() { return {kDefs, std::size(kDefs)}; }
+HandlerList localHandlers() {
+    return {kDefs, std::size(kDefs)};
+}
 
 }  // namespace ecr

@@ -7,14 +7,22 @@ namespace {
 
 int baudIdxOf(int32_t rate) {
     switch (rate) {
-        case 2400: return 9;
-        case 4800: return 10;
-        case 9600: return 12;
-        case 19200: return 13;
-        case 38400: return 14;
-        case 57600: return 15;
-        case 115200: return 16;
-        default: return -1;
+        case 2400:
+            return 9;
+        case 4800:
+            return 10;
+        case 9600:
+            return 12;
+        case 19200:
+            return 13;
+        case 38400:
+            return 14;
+        case 57600:
+            return 15;
+        case 115200:
+            return 16;
+        default:
+            return -1;
     }
 }
 
@@ -107,6 +115,8 @@ const HandlerDef kDefs[] = {
 
 }  // namespace
 
-HandlerList portHandlers() { return {kDefs, std::size(kDefs)}; }
+HandlerList portHandlers() {
+    return {kDefs, std::size(kDefs)};
+}
 
 }  // namespace ecr

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,15 +31,15 @@ uint16_t Crc16Buf(const uint8_t* bytes, size_t count);
 // plain C++ callers (tests, ecrcmd) can leave it alone; the window binds these to its
 // status bar and message log. They may be called from a worker thread.
 struct LinkHooks {
-    std::function<void(int freq_hz, int ms)> beep;        // default: waits ms
-    std::function<void(int ms)> sleep;                    // default: waits ms
+    std::function<void(int freq_hz, int ms)> beep;              // default: waits ms
+    std::function<void(int ms)> sleep;                          // default: waits ms
     std::function<void(int panel, const std::string&)> status;  // status-bar panel text
-    std::function<void(const std::string&)> msg_put;      // message-log line (code page 1251)
-    std::function<void()> disconnect;                     // the window's disconnect action
+    std::function<void(const std::string&)> msg_put;            // message-log line (code page 1251)
+    std::function<void()> disconnect;                           // the window's disconnect action
 };
 
 class EcrLink {
-public:
+  public:
     EcrLink();
     ~EcrLink();
     EcrLink(const EcrLink&) = delete;
@@ -83,6 +84,17 @@ public:
     std::string CurFileName;
     int32_t BulkSendRcv();
 
+    // --- one exchange at a time ---
+    // ExecCmd runs under this lock and answers 308 at once when another thread holds it, so
+    // a command from the window never touches the state of a running transfer. A worker that
+    // runs transfers itself (BulkSendRcv, SendRcv) holds it for its whole sequence.
+    std::unique_lock<std::recursive_mutex> TryLockExchange() {
+        return std::unique_lock<std::recursive_mutex>(exchange_mutex_, std::try_to_lock);
+    }
+    std::unique_lock<std::recursive_mutex> LockExchange() {
+        return std::unique_lock<std::recursive_mutex>(exchange_mutex_);
+    }
+
     // --- text command interface ---
     std::string CmdLine;
     TStringDynArray ParamList;
@@ -116,11 +128,19 @@ public:
     int32_t EjFrom = 0;
     int32_t EjTo = 0;
 
+    // --- receipt family (cmd_receipt.cpp) ---
+    // The register family's 32-byte identity record that mk_pers writes (20 ASCII digits,
+    // two letters, 10 ASCII digits). A setting, empty until configured; mk_pers refuses
+    // while it is not set.
+    std::string PersIdentity;
+    // --- end receipt family ---
+
     LinkHooks hooks;
     void beep(int freq_hz, int ms);
     void sleepMs(int ms);
 
-private:
+  private:
+    std::recursive_mutex exchange_mutex_;
     // The number the port was opened under: closing and I/O use it, so a changed
     // PortCfg.PortNo can never leak the open port.
     int opened_port_ = 0;

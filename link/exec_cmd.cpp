@@ -10,10 +10,13 @@
 namespace ecr {
 namespace {
 
-bool isBlankOrControl(unsigned char c) { return c <= 0x20; }
+bool isBlankOrControl(unsigned char c) {
+    return c <= 0x20;
+}
 
 std::string_view trim(std::string_view s) {
-    while (!s.empty() && isBlankOrControl(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && isBlankOrControl(static_cast<unsigned char>(s.front())))
+        s.remove_prefix(1);
     while (!s.empty() && isBlankOrControl(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
     return s;
 }
@@ -33,7 +36,8 @@ const std::array<HandlerFn, kCmdCount>& handlerTable() {
             HandlerList list = family();
             for (size_t i = 0; i < list.count; ++i) {
                 for (int pos = 0; pos < kCmdCount; ++pos) {
-                    if (std::strcmp(CmdNames[pos].name, list.defs[i].name) == 0) t[pos] = list.defs[i].fn;
+                    if (std::strcmp(CmdNames[pos].name, list.defs[i].name) == 0)
+                        t[pos] = list.defs[i].fn;
                 }
             }
         }
@@ -42,7 +46,9 @@ const std::array<HandlerFn, kCmdCount>& handlerTable() {
     return table;
 }
 
-char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+char upper(char c) {
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
 
 }  // namespace
 
@@ -101,6 +107,13 @@ void EcrLink::SetParamError(const std::string& param) {
 
 int32_t EcrLink::ExecCmd(std::string& reply) {
     reply.clear();
+    auto exchange = TryLockExchange();
+    if (!exchange) {
+        // Another thread's transfer owns the link state; refuse without touching it.
+        LastErr = 308;
+        if (PrefixOn) reply = "308;";
+        return 308;
+    }
     CmdResult.clear();
     const std::string line(trim(CmdLine));
     std::string protected_line = line;

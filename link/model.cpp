@@ -1,5 +1,5 @@
-#include "ecr_link.h"
 #include "model.h"
+#include "ecr_link.h"
 
 namespace ecr {
 
@@ -27,10 +27,9 @@ void EcrLink::QueryGM(std::string& text) {
         return;
     }
     if (CmdOk && RcvData.size() >= 4) {
-        const int32_t v = static_cast<int32_t>(static_cast<uint32_t>(RcvData[0]) |
-                                               (static_cast<uint32_t>(RcvData[1]) << 8) |
-                                               (static_cast<uint32_t>(RcvData[2]) << 16) |
-                                               (static_cast<uint32_t>(RcvData[3]) << 24));
+        const int32_t v = static_cast<int32_t>(
+            static_cast<uint32_t>(RcvData[0]) | (static_cast<uint32_t>(RcvData[1]) << 8) |
+            (static_cast<uint32_t>(RcvData[2]) << 16) | (static_cast<uint32_t>(RcvData[3]) << 24));
         GmResult = std::to_string(v);
         text = GmResult + ";";
     } else {

@@ -55,10 +55,11 @@ bool EcrLink::OpenCom() {
 bool EcrLink::SetComParams() {
     const TPortCfg& c = PortCfg;
     const int port = ioPort();
-    bool ok = sio.sio_ioctl(port, c.BaudConst, c.ParityConst | c.DataBitsConst | c.StopBitsConst) == 0 &&
-              sio.sio_flowctrl(port, (c.RtsCts ? 3 : 0) | (c.XonXoff ? 12 : 0)) == 0 &&
-              sio.sio_DTR(port, c.DtrOn ? 1 : 0) == 0 &&
-              (c.RtsCts || sio.sio_RTS(port, c.RtsOn ? 1 : 0) == 0);
+    bool ok =
+        sio.sio_ioctl(port, c.BaudConst, c.ParityConst | c.DataBitsConst | c.StopBitsConst) == 0 &&
+        sio.sio_flowctrl(port, (c.RtsCts ? 3 : 0) | (c.XonXoff ? 12 : 0)) == 0 &&
+        sio.sio_DTR(port, c.DtrOn ? 1 : 0) == 0 &&
+        (c.RtsCts || sio.sio_RTS(port, c.RtsOn ? 1 : 0) == 0);
     if (!ok) LastErr = 301;
     return ok;
 }

@@ -2,7 +2,9 @@
 
 namespace ecr {
 namespace {
-int clamp(int v, int n) { return v < 0 ? 0 : (v >= n ? n - 1 : v); }
+int clamp(int v, int n) {
+    return v < 0 ? 0 : (v >= n ? n - 1 : v);
+}
 }  // namespace
 
 void SetBaudIdx(TPortCfg& cfg, int idx) {

@@ -29,13 +29,11 @@ inline constexpr const char* BaudNames[kBaudCount] = {
     "4800", "7200", "9600", "19200", "38400", "57600", "115200", "230400", "460800", "921600"};
 inline constexpr int32_t BaudConsts[kBaudCount] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,
                                                    10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
-inline constexpr int32_t Time50Tbl[kBaudCount] = {11000, 7333, 5000, 4104, 3667, 1833, 917,
-                                                  458,   306,  229,  115,  76,   57,   29,
-                                                  20,    17,   5,    2,    1,    1};
-inline constexpr int32_t Time3000Tbl[kBaudCount] = {660000, 439980, 300000, 246240, 220020,
-                                                    109980, 55020,  27480,  18360,  13740,
-                                                    6900,   4560,   3420,   1740,   840,
-                                                    600,    300,    120,    60,     30};
+inline constexpr int32_t Time50Tbl[kBaudCount] = {
+    11000, 7333, 5000, 4104, 3667, 1833, 917, 458, 306, 229, 115, 76, 57, 29, 20, 17, 5, 2, 1, 1};
+inline constexpr int32_t Time3000Tbl[kBaudCount] = {
+    660000, 439980, 300000, 246240, 220020, 109980, 55020, 27480, 18360, 13740,
+    6900,   4560,   3420,   1740,   840,    600,    300,   120,   60,    30};
 
 inline constexpr int kParityCount = 5;
 inline constexpr const char* ParityNames[kParityCount] = {"None", "Odd", "Even", "Mark", "Space"};

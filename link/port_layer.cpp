@@ -21,26 +21,46 @@ constexpr int kRates[20] = {50,   75,   110,  134,   150,   300,   600,    1200,
 
 speed_t speedConst(int rate) {
     switch (rate) {
-        case 50: return B50;
-        case 75: return B75;
-        case 110: return B110;
-        case 134: return B134;
-        case 150: return B150;
-        case 300: return B300;
-        case 600: return B600;
-        case 1200: return B1200;
-        case 1800: return B1800;
-        case 2400: return B2400;
-        case 4800: return B4800;
-        case 9600: return B9600;
-        case 19200: return B19200;
-        case 38400: return B38400;
-        case 57600: return B57600;
-        case 115200: return B115200;
-        case 230400: return B230400;
-        case 460800: return B460800;
-        case 921600: return B921600;
-        default: return 0;
+        case 50:
+            return B50;
+        case 75:
+            return B75;
+        case 110:
+            return B110;
+        case 134:
+            return B134;
+        case 150:
+            return B150;
+        case 300:
+            return B300;
+        case 600:
+            return B600;
+        case 1200:
+            return B1200;
+        case 1800:
+            return B1800;
+        case 2400:
+            return B2400;
+        case 4800:
+            return B4800;
+        case 9600:
+            return B9600;
+        case 19200:
+            return B19200;
+        case 38400:
+            return B38400;
+        case 57600:
+            return B57600;
+        case 115200:
+            return B115200;
+        case 230400:
+            return B230400;
+        case 460800:
+            return B460800;
+        case 921600:
+            return B921600;
+        default:
+            return 0;
     }
 }
 
@@ -52,7 +72,9 @@ int msLeft(Clock::time_point deadline) {
 }
 
 // A device without modem lines (a pseudo-terminal) answers these requests so.
-bool noModemLines(int err) { return err == ENOTTY || err == EINVAL; }
+bool noModemLines(int err) {
+    return err == ENOTTY || err == EINVAL;
+}
 
 }  // namespace
 
@@ -64,11 +86,17 @@ SioPorts::~SioPorts() {
     }
 }
 
-void SioPorts::setResolver(PortResolver r) { resolver_ = std::move(r); }
+void SioPorts::setResolver(PortResolver r) {
+    resolver_ = std::move(r);
+}
 
-std::string SioPorts::devicePath(int port) const { return resolver_ ? resolver_(port) : std::string(); }
+std::string SioPorts::devicePath(int port) const {
+    return resolver_ ? resolver_(port) : std::string();
+}
 
-int SioPorts::baudRate(int code) { return code >= 0 && code < 20 ? kRates[code] : 0; }
+int SioPorts::baudRate(int code) {
+    return code >= 0 && code < 20 ? kRates[code] : 0;
+}
 
 SioPorts::Port* SioPorts::find(int port) {
     auto it = ports_.find(port);
@@ -80,7 +108,9 @@ const SioPorts::Port* SioPorts::find(int port) const {
     return it == ports_.end() || it->second.fd < 0 ? nullptr : &it->second;
 }
 
-bool SioPorts::isOpen(int port) const { return find(port) != nullptr; }
+bool SioPorts::isOpen(int port) const {
+    return find(port) != nullptr;
+}
 
 int32_t SioPorts::readTimeout(int port) const {
     const Port* p = find(port);
@@ -173,12 +203,22 @@ int32_t SioPorts::sio_ioctl(int port, int baud, int mode) {
     tio.c_cflag |= kSizes[mode & 3];
     if (mode & 4) tio.c_cflag |= CSTOPB;
     switch (mode & 0x38) {
-        case 0x00: break;
-        case 0x08: tio.c_cflag |= PARENB | PARODD; break;
-        case 0x18: tio.c_cflag |= PARENB; break;
-        case 0x28: tio.c_cflag |= PARENB | CMSPAR | PARODD; break;
-        case 0x38: tio.c_cflag |= PARENB | CMSPAR; break;
-        default: return -1;
+        case 0x00:
+            break;
+        case 0x08:
+            tio.c_cflag |= PARENB | PARODD;
+            break;
+        case 0x18:
+            tio.c_cflag |= PARENB;
+            break;
+        case 0x28:
+            tio.c_cflag |= PARENB | CMSPAR | PARODD;
+            break;
+        case 0x38:
+            tio.c_cflag |= PARENB | CMSPAR;
+            break;
+        default:
+            return -1;
     }
     if (mode & ~0x3F) return -1;
     tio.c_iflag &= ~(INPCK | PARMRK | ISTRIP);
@@ -231,9 +271,13 @@ int32_t SioPorts::modemLine(int port, int bit, int on) {
     return 0;
 }
 
-int32_t SioPorts::sio_DTR(int port, int on) { return modemLine(port, TIOCM_DTR, on); }
+int32_t SioPorts::sio_DTR(int port, int on) {
+    return modemLine(port, TIOCM_DTR, on);
+}
 
-int32_t SioPorts::sio_RTS(int port, int on) { return modemLine(port, TIOCM_RTS, on); }
+int32_t SioPorts::sio_RTS(int port, int on) {
+    return modemLine(port, TIOCM_RTS, on);
+}
 
 int32_t SioPorts::sio_SetReadTimeouts(int port, int32_t total_ms, int32_t /*interval_ms*/) {
     Port* p = find(port);
@@ -262,7 +306,9 @@ int32_t SioPorts::sio_write(int port, const uint8_t* buf, int32_t len) {
             setError("write", ETIMEDOUT);
             return -1;
         }
-        struct pollfd pfd{p->fd, POLLOUT, 0};
+        struct pollfd pfd {
+            p->fd, POLLOUT, 0
+        };
         if (::poll(&pfd, 1, left) < 0 && errno != EINTR) {
             setError("poll", errno);
             return -1;
@@ -288,7 +334,9 @@ int32_t SioPorts::sio_read(int port, uint8_t* buf, int32_t len) {
         }
         int left = msLeft(deadline);
         if (left == 0) break;
-        struct pollfd pfd{p->fd, POLLIN, 0};
+        struct pollfd pfd {
+            p->fd, POLLIN, 0
+        };
         int r = ::poll(&pfd, 1, left);
         if (r < 0 && errno != EINTR) {
             setError("poll", errno);

@@ -14,7 +14,7 @@ namespace ecr {
 using PortResolver = std::function<std::string(int port)>;
 
 class SioPorts {
-public:
+  public:
     SioPorts();
     ~SioPorts();
     SioPorts(const SioPorts&) = delete;
@@ -47,7 +47,7 @@ public:
     // The line speed in bits per second for a baud code 0..19, 0 for a bad code.
     static int baudRate(int code);
 
-private:
+  private:
     struct Port {
         int fd = -1;
         int32_t read_timeout_ms = 0;

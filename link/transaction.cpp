@@ -61,8 +61,9 @@ void EcrLink::writeReplyFile(const std::string& name) {
     tmp += ".part";
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (out) out.write(reinterpret_cast<const char*>(RcvData.data()),
-                           static_cast<std::streamsize>(RcvData.size()));
+        if (out)
+            out.write(reinterpret_cast<const char*>(RcvData.data()),
+                      static_cast<std::streamsize>(RcvData.size()));
         if (!out || !out.flush()) {
             std::error_code ec;
             fs::remove(tmp, ec);

@@ -13,11 +13,13 @@
 
 namespace testing_support {
 
-inline std::string binPath(const std::string& rel) { return std::string(TALVEXIO_BIN_DIR) + "/" + rel; }
+inline std::string binPath(const std::string& rel) {
+    return std::string(TALVEXIO_BIN_DIR) + "/" + rel;
+}
 
 // ecr-sim on its own pseudo-terminal; stopped (SIGTERM) on destruction.
 class SimProcess {
-public:
+  public:
     explicit SimProcess(std::vector<std::string> args = {}) {
         int out[2];
         if (pipe(out) != 0) throw std::runtime_error("pipe");
@@ -52,7 +54,7 @@ public:
     SimProcess& operator=(const SimProcess&) = delete;
     const std::string& path() const { return path_; }
 
-private:
+  private:
     pid_t pid_ = -1;
     std::string path_;
 };

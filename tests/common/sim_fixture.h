@@ -60,7 +60,7 @@ inline void setLine(ecr::TPortCfg& c, int port, int baudIdx = 16) {
 }
 
 class SimLinkTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr int kPort = 1;
     // Every read of the link waits this long for the register: short, but well above the
     // simulator's SYN cadence.

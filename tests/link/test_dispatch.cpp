@@ -12,12 +12,9 @@ TEST(SplitStr, Items) {
         std::string sep, text;
         TStringDynArray items;
     } cases[] = {
-        {";", "a;;b;", {"a", "", "b"}},
-        {";", "", {}},
-        {";", "a;b", {"a", "b"}},
-        {";", "a\r\nb;c\nd\re;", {"a", "b", "c", "d", "e"}},
-        {"::", "x::y::", {"x", "y"}},
-        {";", ";", {""}},
+        {";", "a;;b;", {"a", "", "b"}}, {";", "", {}},
+        {";", "a;b", {"a", "b"}},       {";", "a\r\nb;c\nd\re;", {"a", "b", "c", "d", "e"}},
+        {"::", "x::y::", {"x", "y"}},   {";", ";", {""}},
     };
     for (const auto& c : cases) {
         TStringDynArray items{"stale"};
@@ -32,11 +29,18 @@ TEST(WildMatch, Cases) {
         const char* pattern;
         bool match;
     } cases[] = {
-        {"ABC", "a?c", true},     {"abcdef", "ab*", true},  {"abcd", "abc", false},
-        {"ab", "ab**", true},     {"ab", "abc", false},     {"GET_STATUS", "get_status", true},
-        {"get_statu", "get_status", false}, {"", "", true}, {"", "*", true},
+        {"ABC", "a?c", true},
+        {"abcdef", "ab*", true},
+        {"abcd", "abc", false},
+        {"ab", "ab**", true},
+        {"ab", "abc", false},
+        {"GET_STATUS", "get_status", true},
+        {"get_statu", "get_status", false},
+        {"", "", true},
+        {"", "*", true},
     };
-    for (const auto& c : cases) EXPECT_EQ(ecr::WildMatch(c.text, c.pattern), c.match) << c.text << " " << c.pattern;
+    for (const auto& c : cases)
+        EXPECT_EQ(ecr::WildMatch(c.text, c.pattern), c.match) << c.text << " " << c.pattern;
 }
 
 namespace {
@@ -102,7 +106,8 @@ TEST(ExecCmd, PrefixSwitchAndLastEvent) {
     EXPECT_EQ(run(l, "last_event;").reply, "get_status;");
     run(l, "pay;1;");
     EXPECT_EQ(l.LastErr, 305);
-    EXPECT_EQ(run(l, "get_last_error;").reply, "305;305-\xCF\xEE\xF0\xF2 \xED\xE5 \xEE\xF2\xEA\xF0\xFB\xF2");
+    EXPECT_EQ(run(l, "get_last_error;").reply,
+              "305;305-\xCF\xEE\xF0\xF2 \xED\xE5 \xEE\xF2\xEA\xF0\xFB\xF2");
 }
 
 TEST(ExecCmd, SetDirFailureKeepsTheWorkingFolder) {

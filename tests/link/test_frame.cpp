@@ -9,7 +9,9 @@ using ecr::Bytes;
 using ecr::EcrLink;
 
 namespace {
-Bytes frameOf(const EcrLink& l) { return Bytes(l.TxBuf, l.TxBuf + l.TxLen); }
+Bytes frameOf(const EcrLink& l) {
+    return Bytes(l.TxBuf, l.TxBuf + l.TxLen);
+}
 }  // namespace
 
 TEST(Crc, KnownValues) {

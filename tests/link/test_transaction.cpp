@@ -28,7 +28,7 @@ std::string readFile(const std::filesystem::path& p) {
 }
 
 class TransactionTest : public SimLinkTest {
-protected:
+  protected:
     void SetUp() override {
         SimLinkTest::SetUp();
         dir = std::filesystem::temp_directory_path() /
@@ -64,10 +64,10 @@ struct Shape {
     Answer answer;
     std::optional<Fault> fault;
     int32_t code;
-    size_t data;        // bytes of RcvData afterwards
-    bool port_open;     // for the text transaction
+    size_t data;     // bytes of RcvData afterwards
+    bool port_open;  // for the text transaction
     bool bulk_port_open;
-    bool file;          // a reply file is written
+    bool file;  // a reply file is written
 };
 
 static std::vector<Shape> shapes() {
@@ -75,17 +75,26 @@ static std::vector<Shape> shapes() {
         {"ack without data", Answer::ok(), {}, 0, 0, true, true, false},
         {"one packet", Answer::ok(pattern(40)), {}, 0, 40, true, true, true},
         {"three packets", Answer::ok(pattern(600)), {}, 0, 600, true, true, true},
-        {"wait packets first", Answer::ok(pattern(10)).withWork(std::chrono::milliseconds(200)), {}, 0, 10,
-         true, true, true},
+        {"wait packets first",
+         Answer::ok(pattern(10)).withWork(std::chrono::milliseconds(200)),
+         {},
+         0,
+         10,
+         true,
+         true,
+         true},
         {"refusal", Answer::nak(36), {}, 36, 0, true, true, false},
         {"error packet", Answer::eot(5), {}, 5, 0, true, true, false},
-        {"data then refusal", Answer::ok(pattern(300)), Fault::dataThenNak(40), 0, 300, true, true, true},
+        {"data then refusal", Answer::ok(pattern(300)), Fault::dataThenNak(40), 0, 300, true, true,
+         true},
         {"leading zero", Answer::ok(pattern(20)), Fault::leadingZero(), 0, 20, true, true, true},
         {"zero-length packet", Answer::ok(), Fault::zeroLength(), 0, 0, true, true, false},
         {"silence", Answer::ok(), Fault::silence(), 301, 0, false, false, false},
         {"unknown type", Answer::ok(pattern(20)), Fault::unknownType(), 301, 0, false, true, false},
-        {"truncated body", Answer::ok(pattern(20)), Fault::truncated(3), 301, 0, false, false, false},
-        {"short header", Answer::ok(pattern(20)), Fault::shortHeader(2), 301, 0, false, false, false},
+        {"truncated body", Answer::ok(pattern(20)), Fault::truncated(3), 301, 0, false, false,
+         false},
+        {"short header", Answer::ok(pattern(20)), Fault::shortHeader(2), 301, 0, false, false,
+         false},
     };
 }
 
@@ -227,13 +236,17 @@ TEST_F(TransactionTest, AfterARefusalAnAckWithoutDataSucceeds) {
 TEST_F(TransactionTest, OneExchangeAtATime) {
     simulator->script("T1", Answer::ok(pattern(10)).withWork(std::chrono::milliseconds(400)));
     simulator->script("T2", Answer::ok(pattern(3)));
-    std::thread worker([this] { EXPECT_EQ(transact(true, false), 0); });
+    std::thread worker([this] {
+        auto exchange = link->LockExchange();
+        EXPECT_EQ(transact(true, false), 0);
+    });
     // Wait until the worker's exchange holds the line.
     ASSERT_TRUE(simulator->waitFrames(1, std::chrono::milliseconds(2000)));
     link->MkCmdFrame(std::string_view("T2"));
     EXPECT_FALSE(link->CheckReady());
     EXPECT_EQ(link->LastErr, 308);
     EXPECT_EQ(exec("pay;1;1;"), "308;");
+    EXPECT_EQ(exec("get_dir;"), "308;");
     worker.join();
     EXPECT_TRUE(link->PortReady);
     EXPECT_EQ(simulator->frames().size(), 1u);
@@ -332,7 +345,8 @@ TEST_F(PortTest, LineSettingsReachTheDevice) {
 
 TEST(PortErrors, UnknownOrMissingDeviceGives301WithTheCause) {
     ecr::EcrLink l;
-    l.sio.setResolver([](int n) { return n == 2 ? std::string("/dev/no-such-tty") : std::string(); });
+    l.sio.setResolver(
+        [](int n) { return n == 2 ? std::string("/dev/no-such-tty") : std::string(); });
     testing_support::setLine(l.PortCfg, 2);
     EXPECT_FALSE(l.OpenCom());
     EXPECT_EQ(l.LastErr, 301);

@@ -10,14 +10,15 @@ using testing_support::SimProcess;
 TEST(Ecrcmd, RunsLinesAgainstTheSimulatedRegister) {
     SimProcess sim;
     int rc = -1;
-    const std::string out = runWithInput({binPath("tools/ecrcmd"), "--device", sim.path(), "--port", "3"},
-                                         "open_port;3;115200;\r\n"
-                                         "empty_cmd;a;b;\n"
-                                         "bogus;\n"
-                                         "get_last_error;\n"
-                                         "close_port;\n"
-                                         "get_status;\n",
-                                         &rc);
+    const std::string out =
+        runWithInput({binPath("tools/ecrcmd"), "--device", sim.path(), "--port", "3"},
+                     "open_port;3;115200;\r\n"
+                     "empty_cmd;a;b;\n"
+                     "bogus;\n"
+                     "get_last_error;\n"
+                     "close_port;\n"
+                     "get_status;\n",
+                     &rc);
     EXPECT_EQ(rc, 0);
     std::vector<std::string> lines;
     size_t start = 0;
@@ -36,14 +37,15 @@ TEST(Ecrcmd, BadArgumentsAreRefused) {
     int rc = 0;
     EXPECT_EQ(runWithInput({binPath("tools/ecrcmd")}, "", &rc), "");
     EXPECT_EQ(rc, 2);
-    EXPECT_EQ(runWithInput({binPath("tools/ecrcmd"), "--device", "/x", "--port", "x"}, "", &rc), "");
+    EXPECT_EQ(runWithInput({binPath("tools/ecrcmd"), "--device", "/x", "--port", "x"}, "", &rc),
+              "");
     EXPECT_EQ(rc, 2);
 }
 
 TEST(Ecrcmd, UnmappedPortGives301) {
     int rc = -1;
-    const std::string out =
-        runWithInput({binPath("tools/ecrcmd"), "--device", "/dev/null-no-such"}, "open_port;1;9600;\nopen_port;2;9600;\n", &rc);
+    const std::string out = runWithInput({binPath("tools/ecrcmd"), "--device", "/dev/null-no-such"},
+                                         "open_port;1;9600;\nopen_port;2;9600;\n", &rc);
     EXPECT_EQ(out, "\n\n");
     EXPECT_EQ(rc, 0);
 }
