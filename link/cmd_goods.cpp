@@ -1,8 +1,346 @@
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string>
+
+#include "codecs.h"
 #include "ecr_link.h"
+#include "good_rec.h"
 #include "handlers.h"
 
 namespace ecr {
+namespace {
 
-HandlerList goodsHandlers() { return {nullptr, 0}; }
+int32_t send(EcrLink& l, const std::string& payload) {
+    l.MkCmdFrame(payload);
+    return l.SendRcv();
+}
+
+std::string joined(const EcrLink& l, size_t count) {
+    std::string s;
+    for (size_t i = 0; i < count && i < l.ParamList.size(); ++i) {
+        if (i) s += ' ';
+        s += l.ParamList[i];
+    }
+    return s;
+}
+
+std::string orZero(const std::string& text) {
+    return text.empty() ? "0" : text;
+}
+
+std::string trimmed(std::string_view s) {
+    while (!s.empty() && static_cast<unsigned char>(s.front()) <= 0x20) s.remove_prefix(1);
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= 0x20) s.remove_suffix(1);
+    return std::string(s);
+}
+
+// The seven record fields from ParamList[first]: code, Addinf, department, price,
+// barcode, name, quantity. dept_last: the department is checked after the quantity.
+bool parseFields(EcrLink& l, size_t first, bool dept_last, GoodRec& rec) {
+    const auto p = [&](size_t i) -> const std::string& { return l.ParamList[first + i]; };
+    auto fail = [&](size_t i) {
+        l.SetParamError(p(i));
+        return false;
+    };
+    GoodRec r;
+    if (!ParseCode(orZero(p(0)), r.Code)) return fail(0);
+    if (!ParseByte(p(1), r.Addinf)) return fail(1);
+    if (!dept_last && !ParseDept(p(2), r.Deptmnt)) return fail(2);
+    if (!ParsePrice(orZero(p(3)), r.Price)) return fail(3);
+    if (!ParseInt64(orZero(p(4)), r.Barcode)) return fail(4);
+    SetGoodName(r, p(5));
+    if (!ParseQty(orZero(p(6)), r.Qty)) return fail(6);
+    if (dept_last && !ParseDept(p(2), r.Deptmnt)) return fail(2);
+    rec = r;
+    return true;
+}
+
+bool ParseGoodRec(EcrLink& l, size_t first, GoodRec& rec) {
+    return parseFields(l, first, true, rec);
+}
+
+void prepare(EcrLink& l) {
+    l.KeepData = 'm';
+    l.NoSave = true;
+}
+
+void disarm(EcrLink& l) {
+    l.WrPluMode = -1;
+    l.WrPluHead.clear();
+}
+
+bool SendAddPLU(EcrLink& l) {
+    if (l.ParamCountBad(7)) {
+        l.SetCountError();
+        return false;
+    }
+    auto& p = l.ParamList;
+    for (size_t i : {1, 2, 3, 4, 5, 7}) p[i] = orZero(p[i]);
+    if (p[6].empty()) p[6] = p[1];
+    GoodRec rec;
+    if (!parseFields(l, 1, false, rec)) return false;
+    prepare(l);
+    send(l, "30" + GoodRecToBin(rec));
+    return true;
+}
+
+void cmd_add_plu(EcrLink& l) {
+    SendAddPLU(l);
+}
+
+void SendWritePLU(EcrLink& l, size_t offset, uint8_t mode) {
+    GoodRec rec;
+    switch (mode) {
+        case 0: {
+            if (l.ParamCountBad(offset + 7)) return l.SetCountError();
+            if (!ParseGoodRec(l, offset + 1, rec)) return;
+            prepare(l);
+            if (l.WrPluMode >= 0) {
+                // The start announcement goes once, in front of the first record.
+                const std::string head(l.WrPluHead.begin(), l.WrPluHead.end());
+                if (send(l, std::string("32\x02", 3) + head) != 0) return;
+                disarm(l);
+                l.sleepMs(50);
+                prepare(l);
+            }
+            send(l, std::string("32\x00", 3) + GoodRecToBin(rec));
+            return;
+        }
+        case 1: {
+            if (l.ParamCountBad(offset + 8)) return l.SetCountError();
+            if (!ParseGoodRec(l, offset + 2, rec)) return;
+            disarm(l);
+            int32_t pos = 0;
+            if (!ParseCode(l.ParamList[offset + 1], pos))
+                return l.SetParamError(l.ParamList[offset + 1]);
+            prepare(l);
+            send(l, std::string("32\x01", 3) + IntToBin(pos) + GoodRecToBin(rec));
+            return;
+        }
+        case 2: {
+            if (l.ParamCountBad(offset + 1)) return l.SetCountError();
+            int32_t pos = 0;
+            // A bad position leaves the armed state as it was (never armed without a head).
+            if (!ParseCode(orZero(l.ParamList[offset + 1]), pos))
+                return l.SetParamError(l.ParamList[offset + 1]);
+            const std::string head = IntToBin(pos);
+            l.WrPluHead.assign(head.begin(), head.end());
+            l.WrPluMode = 2;
+            l.LastErr = 0;
+            l.CmdResult.clear();
+            return;
+        }
+        default:
+            break;
+    }
+}
+
+void cmd_write_PLU(EcrLink& l) {
+    if (l.ParamList.size() < 2) return l.SetCountError();
+    uint8_t mode = 0;
+    if (!ParseByte(l.ParamList[1], mode) || mode > 2) return l.SetParamError(l.ParamList[1]);
+    l.LastMsg = mode == 1 ? joined(l, l.ParamList.size()) : joined(l, 2);
+    SendWritePLU(l, 1, mode);
+}
+
+// A reply file name from outside must stay a plain name in the working folder.
+bool plainFileName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+}
+
+void cmd_get_plus(EcrLink& l) {
+    if (l.ParamCountBad(3)) return l.SetCountError();
+    const std::string first_text = orZero(l.ParamList[1]);
+    const std::string last_text = l.ParamList[2].empty() ? first_text : l.ParamList[2];
+    int32_t first = 0;
+    int32_t last = 0;
+    if (!ParseCode(first_text, first)) return l.SetParamError(l.ParamList[1]);
+    if (!ParseCode(last_text, last)) return l.SetParamError(l.ParamList[2]);
+    std::string file = "plu.bin";
+    if (!l.ParamList[3].empty()) {
+        file = l.ParamList[3].substr(0, 16);
+        if (!plainFileName(file)) return l.SetParamError(l.ParamList[3]);
+    }
+    l.SaveFileName = file;
+    l.NoSave = false;
+    l.KeepData = 'm';
+    send(l, "57" + IntToBin(first) + IntToBin(last));
+}
+
+void cmd_Get_PLU_info(EcrLink& l) {
+    if (l.ParamCountBad(1)) return l.SetCountError();
+    int32_t code = 0;
+    if (!ParseCode(orZero(l.ParamList[1]), code)) return l.SetParamError(l.ParamList[1]);
+    l.LastMsg.clear();
+    prepare(l);
+    if (send(l, "57" + IntToBin(code) + IntToBin(code)) != 0) return;
+    if (l.RcvData.empty()) {
+        l.LastMsg = "No data ";
+        l.CmdResult.clear();
+        return;
+    }
+    GoodRec rec;
+    if (l.RcvData.size() != kGoodRecSize ||
+        !BinToGoodRec(l.RcvData.data(), l.RcvData.size(), rec)) {
+        l.LastErr = 304;
+        l.CmdResult.clear();
+        return;
+    }
+    l.CmdResult = std::to_string(rec.Code) + ";" + std::to_string(rec.Addinf) + ";" +
+                  std::to_string(rec.Deptmnt + 1) + ";" + SumToStr(rec.Price) + ";" +
+                  std::to_string(rec.Barcode) + ";" + trimmed(GoodName(rec)) + ";" +
+                  QtyToStr(rec.Qty) + ";";
+}
+
+bool isAll(const std::string& s) {
+    if (s.size() != 3) return false;
+    for (size_t i = 0; i < 3; ++i)
+        if (std::tolower(static_cast<unsigned char>(s[i])) != "all"[i]) return false;
+    return true;
+}
+
+void cmd_del_plu(EcrLink& l) {
+    const size_t n = l.ParamList.size() - 1;
+    if (n == 0) return l.SetCountError();
+    l.LastMsg = joined(l, l.ParamList.size());
+    const std::string& mode_text = l.ParamList[1];
+    uint8_t mode = 0;
+    if (isAll(mode_text))
+        mode = 2;
+    else if (!ParseByte(orZero(mode_text), mode) || mode > 3)
+        return l.SetParamError(mode_text);
+    static constexpr size_t kCount[] = {2, 2, 1, 3};
+    if (n != kCount[mode]) return l.SetCountError();
+    std::string payload = std::string("31") + static_cast<char>(mode);
+    switch (mode) {
+        case 0: {
+            int32_t code = 0;
+            if (!ParseCode(l.ParamList[2], code)) return l.SetParamError(l.ParamList[2]);
+            payload += IntToBin(code);
+            break;
+        }
+        case 1: {
+            int64_t barcode = 0;
+            if (!ParseInt64(l.ParamList[2], barcode)) return l.SetParamError(l.ParamList[2]);
+            payload += Int64ToBin(barcode);
+            break;
+        }
+        case 3: {
+            const std::string a = orZero(l.ParamList[2]);
+            const std::string b = orZero(l.ParamList[3]);
+            int32_t first = 0;
+            int32_t last = 0;
+            if (!ParseCode(a, first)) return l.SetParamError(l.ParamList[2]);
+            if (!ParseCode(b, last)) return l.SetParamError(l.ParamList[3]);
+            if (last < first) return l.SetParamError(a + " - " + b);
+            payload += IntToBin(first) + IntToBin(last);
+            break;
+        }
+        default:
+            break;
+    }
+    prepare(l);
+    send(l, payload);
+}
+
+void cmd_change_qty(EcrLink& l) {
+    if (l.ParamCountBad(2)) return l.SetCountError();
+    int32_t qty = 0;
+    if (!ParseQty(orZero(l.ParamList[1]), qty)) return l.SetParamError(l.ParamList[1]);
+    const std::string& code_text = l.ParamList[2];
+    int32_t code = 0;
+    // Code 0 is no goods: refused however it is written ("0", "00").
+    if (code_text.empty() || !ParseCode(code_text, code) || code == 0)
+        return l.SetParamError(code_text);
+    prepare(l);
+    send(l, "33" + IntToBin(qty) + IntToBin(code));
+}
+
+// The sample complex goods the register's maker uses for checking the complex-goods
+// feature. It writes into the live goods base, so it is a test-mode command.
+std::string sampleComplex() {
+    struct Part {
+        int32_t code, qty;
+        uint16_t value;
+    };
+    static constexpr Part kParts[] = {
+        {260026, 1000, 9901}, {190019, 3000, 9901}, {210020, 1000, 0},
+        {210021, 1000, 2222}, {999901, 1000, 1111},
+    };
+    std::string s;
+    s += static_cast<char>(std::size(kParts));
+    s += IntToBin(11118);
+    s += Int64ToBin(1111711117);
+    s += StrToName48("Guten Abend");
+    for (const Part& p : kParts) s += IntToBin(p.code) + IntToBin(p.qty) + WordToBin(p.value);
+    return s;
+}
+
+void cmd_add_renew_complex(EcrLink& l) {
+    if (!l.TestMode) {
+        l.LastErr = 307;
+        l.CmdResult.clear();
+        return;
+    }
+    prepare(l);
+    send(l, "40" + sampleComplex());
+}
+
+void cmd_get_complex_info(EcrLink& l) {
+    if (l.ParamCountBad(0)) return l.SetCountError();
+    l.SaveFileName = "complex_info.bin";
+    l.NoSave = false;
+    l.KeepData = 'm';
+    l.LastMsg = "get_complex_info";
+    if (send(l, "42") != 0) return;
+    if (l.RcvData.empty())
+        l.LastMsg = "No Data";
+    else
+        l.RcvData.clear();
+}
+
+void cmd_del_complex(EcrLink& l) {
+    const size_t n = l.ParamList.size() - 1;
+    if (n != 1 && n != 2) return l.SetCountError();
+    const std::string& mode_text = l.ParamList[1];
+    uint8_t mode = 0;
+    if (!ParseByte(orZero(mode_text), mode)) return l.SetParamError(mode_text);
+    std::string payload = std::string("41") + static_cast<char>(mode);
+    if (n == 1) {
+        if (mode != 2) return l.SetParamError(mode_text);
+    } else if (mode == 0) {
+        int32_t code = 0;
+        if (!ParseCode(l.ParamList[2], code)) return l.SetParamError(l.ParamList[2]);
+        payload += IntToBin(code);
+    } else if (mode == 1) {
+        int64_t barcode = 0;
+        if (!ParseInt64(l.ParamList[2], barcode)) return l.SetParamError(l.ParamList[2]);
+        payload += Int64ToBin(barcode);
+    } else {
+        return l.SetParamError(mode_text);
+    }
+    prepare(l);
+    send(l, payload);
+}
+
+const HandlerDef kDefs[] = {
+    {"add_plu", cmd_add_plu},
+    {"del_plu", cmd_del_plu},
+    {"get_plus", cmd_get_plus},
+    {"change_qty", cmd_change_qty},
+    {"Get_PLU_info", cmd_Get_PLU_info},
+    {"write_PLU", cmd_write_PLU},
+    {"add_renew_complex", cmd_add_renew_complex},
+    {"get_complex_info", cmd_get_complex_info},
+    {"del_complex", cmd_del_complex},
+};
+
+}  // namespace
+
+HandlerList goodsHandlers() {
+    return {kDefs, std::size(kDefs)};
+}
 
 }  // namespace ecr

@@ -135,6 +135,15 @@ class EcrLink {
     std::string PersIdentity;
     // --- end receipt family ---
 
+    // --- tables, date and time, fiscal memory (cmd_tables.cpp, cmd_datetime.cpp, cmd_fm.cpp) ---
+    // The PC's date and time separators, used wherever dates and times become text or are
+    // read from text; the window sets them from the locale.
+    char DateSep = '.';
+    char TimeSep = ':';
+    // The last reply file name that read_fm_table built.
+    std::string FmFileName;
+    // --- end tables family ---
+
     LinkHooks hooks;
     void beep(int freq_hz, int ms);
     void sleepMs(int ms);

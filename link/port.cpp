@@ -69,6 +69,9 @@ void EcrLink::CloseCom() {
     PortOpened = false;
     PortReady = true;
     EcrModel.clear();
+    // An armed whole-base write belongs to this connection only.
+    WrPluMode = -1;
+    WrPluHead.clear();
 }
 
 }  // namespace ecr
