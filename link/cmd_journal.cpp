@@ -109,6 +109,8 @@ const HandlerDef kDefs[] = {
 
 }  // namespace
 
-HandlerList journalHandlers() { return {kDefs, std::size(kDefs)}; }
+HandlerList journalHandlers() {
+    return {kDefs, std::size(kDefs)};
+}
 
 }  // namespace ecr

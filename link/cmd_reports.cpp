@@ -12,7 +12,9 @@
 namespace ecr {
 namespace {
 
-std::string wrongParams() { return std::string(texts::Text(texts::Msg::WrongParameters)); }
+std::string wrongParams() {
+    return std::string(texts::Text(texts::Msg::WrongParameters));
+}
 
 bool sameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -55,13 +57,13 @@ struct ReportName {
 };
 
 constexpr ReportName kReports[] = {
-    {"x1", 0, Range::None},    {"z1", 1, Range::None},    {"x2", 2, Range::None},
-    {"z2", 3, Range::None},    {"x5", 4, Range::None},    {"z5", 5, Range::None},
-    {"x6", 6, Range::None},    {"z6", 7, Range::None},    {"x10", 8, Range::None},
-    {"z10", 9, Range::None},   {"x3", 10, Range::Codes},  {"z3", 11, Range::Codes},
-    {"x4", 12, Range::Codes},  {"z4", 13, Range::Codes},  {"x9", 14, Range::Int},
-    {"701", 15, Range::None},  {"702", 16, Range::Word},  {"703", 17, Range::Word},
-    {"704", 18, Range::Int},   {"705", 19, Range::Int},
+    {"x1", 0, Range::None},   {"z1", 1, Range::None},   {"x2", 2, Range::None},
+    {"z2", 3, Range::None},   {"x5", 4, Range::None},   {"z5", 5, Range::None},
+    {"x6", 6, Range::None},   {"z6", 7, Range::None},   {"x10", 8, Range::None},
+    {"z10", 9, Range::None},  {"x3", 10, Range::Codes}, {"z3", 11, Range::Codes},
+    {"x4", 12, Range::Codes}, {"z4", 13, Range::Codes}, {"x9", 14, Range::Int},
+    {"701", 15, Range::None}, {"702", 16, Range::Word}, {"703", 17, Range::Word},
+    {"704", 18, Range::Int},  {"705", 19, Range::Int},
 };
 
 const ReportName* findReport(std::string_view name) {
@@ -182,8 +184,8 @@ constexpr ReportFile kReportFiles[] = {
 };
 
 void DoGetReport(EcrLink& l) {
-    const std::string item = l.ParamList.size() > 1 && !l.ParamList[1].empty() ? l.ParamList[1]
-                                                                                : "0";
+    const std::string item =
+        l.ParamList.size() > 1 && !l.ParamList[1].empty() ? l.ParamList[1] : "0";
     uint8_t number = 0;
     if (!ParseByte(item, number)) return l.SetParamError(item);
     if (number > 5) {
@@ -275,14 +277,16 @@ void DoPrintSettings(EcrLink& l) {
 }
 
 const HandlerDef kDefs[] = {
-    {"Execute_report", DoExecuteReport},     {"Execute_X_report", DoExecuteXReport},
-    {"Execute_Z_report", DoExecuteZReport},  {"get_report", DoGetReport},
-    {"clear_report", DoClearReport},         {"zero_all_reports", DoZeroAllReports},
+    {"Execute_report", DoExecuteReport},    {"Execute_X_report", DoExecuteXReport},
+    {"Execute_Z_report", DoExecuteZReport}, {"get_report", DoGetReport},
+    {"clear_report", DoClearReport},        {"zero_all_reports", DoZeroAllReports},
     {"print_settings", DoPrintSettings},
 };
 
 }  // namespace
 
-HandlerList reportsHandlers() { return {kDefs, std::size(kDefs)}; }
+HandlerList reportsHandlers() {
+    return {kDefs, std::size(kDefs)};
+}
 
 }  // namespace ecr

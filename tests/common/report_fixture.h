@@ -43,7 +43,7 @@ inline std::string shown(const std::string& bytes) {
 }
 
 class WorkDirTest : public SimLinkTest {
-protected:
+  protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
               ("talvexio-rep-" + std::to_string(::getpid()) + "-" +

@@ -1,0 +1,184 @@
+// get_ej against the simulated register paced at a real line's speed: a journal of receipts
+// fetched whole into "ej.bin". Reports measured time over wire time, and the peak of the memory
+// the fetching thread held during the fetch over the journal's size.
+//
+// Arguments: baud rate, journal size in KiB. The 9600-baud case uses a smaller journal: 2 MB
+// would take about forty minutes of wire time, and the ratio does not depend on the size.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <stdexcept>
+
+#include "ecr_link.h"
+#include "reg_journal.h"
+#include "reg_receipt.h"
+#include "sim_fixture.h"
+#include "simulator.h"
+#include "wire_time.h"
+
+// ---- allocations of the measuring thread ----
+
+namespace {
+
+thread_local bool tCounting = false;
+std::atomic<long long> gLive{0};
+std::atomic<long long> gPeak{0};
+
+// Every block carries its size and whether it was counted, so a block freed on another thread
+// is still taken off.
+struct alignas(std::max_align_t) Head {
+    std::size_t size;
+    bool counted;
+};
+
+void* allocate(std::size_t n) {
+    auto* h = static_cast<Head*>(std::malloc(sizeof(Head) + n));
+    if (!h) throw std::bad_alloc();
+    h->size = n;
+    h->counted = tCounting;
+    if (h->counted) {
+        const long long live = gLive += static_cast<long long>(n);
+        long long peak = gPeak.load();
+        while (live > peak && !gPeak.compare_exchange_weak(peak, live)) {
+        }
+    }
+    return h + 1;
+}
+
+void release(void* p) {
+    if (!p) return;
+    Head* h = static_cast<Head*>(p) - 1;
+    if (h->counted) gLive -= static_cast<long long>(h->size);
+    std::free(h);
+}
+
+}  // namespace
+
+void* operator new(std::size_t n) {
+    return allocate(n);
+}
+void* operator new[](std::size_t n) {
+    return allocate(n);
+}
+void operator delete(void* p) noexcept {
+    release(p);
+}
+void operator delete[](void* p) noexcept {
+    release(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    release(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    release(p);
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int baudIdx(int baud) {
+    return baud == 9600 ? 12 : 16;
+}
+
+// A day's receipts: five lines each, paid in cash, with the odd comment.
+void fillJournal(sim::Register& reg, std::size_t bytes) {
+    std::int32_t number = 0;
+    while (sim::journalSize(reg) < bytes) {
+        sim::Receipt rc;
+        rc.number = ++number;
+        rc.cashier = static_cast<std::uint8_t>(1 + number % 3);
+        rc.date = 9004;
+        rc.time = static_cast<std::uint16_t>(number % 43200);
+        for (int i = 0; i < 5; ++i) {
+            sim::SaleLine l;
+            l.code = 1000 + (number * 7 + i) % 5000;
+            l.barcode = 4820000000000LL + l.code;
+            l.name = i % 2 ? "Milk 2.5% 900 g" : "Bread";
+            l.qty = 1000 + i * 250;
+            l.price = 1250 + i * 10;
+            l.amount = static_cast<std::int64_t>(l.qty) * l.price / 1000;
+            rc.lines.push_back(l);
+        }
+        if (number % 10 == 0) rc.comments.push_back("Thank you");
+        rc.payments.push_back({0, rc.total()});
+        sim::journalReceipt(reg, rc);
+    }
+}
+
+void BM_GetEjWhole(benchmark::State& state) {
+    const int baud = static_cast<int>(state.range(0));
+    const std::size_t target = static_cast<std::size_t>(state.range(1)) * 1024;
+
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("talvexio-bench-ej-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto old = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+
+    sim::Options o;
+    o.baud = baud;
+    sim::Simulator simulator(o);
+    fillJournal(simulator.reg(), target);
+    const std::size_t image = sim::journalSize(simulator.reg());
+    simulator.start();
+
+    ecr::EcrLink link;
+    const std::string path = simulator.slavePath();
+    link.sio.setResolver([path](int) { return path; });
+    testing_support::setLine(link.PortCfg, 1, baudIdx(baud));
+    if (!link.OpenCom()) {
+        state.SkipWithError("cannot open the simulated register");
+        return;
+    }
+
+    for (auto _ : state) {
+        std::filesystem::remove("ej.bin");
+        // Names and barcodes in the sale records: the whole journal as the register keeps it.
+        link.CmdLine = "get_ej;96;0;0;;";
+        std::string reply;
+        const long long before = gLive.load();
+        gPeak = before;
+        tCounting = true;
+        const auto t0 = Clock::now();
+        link.ExecCmd(reply);
+        const double measured = std::chrono::duration<double>(Clock::now() - t0).count();
+        tCounting = false;
+        const long long peak = gPeak.load() - before;
+        std::error_code ec;
+        const auto got = std::filesystem::file_size("ej.bin", ec);
+        if (reply != "0;" || ec || got != image) {
+            const std::string what = "journal fetch failed: " + reply + " " +
+                                     std::to_string(ec ? 0 : got) + " of " + std::to_string(image);
+            state.SkipWithError(what.c_str());
+        }
+        const double wire =
+            bench_support::wireSeconds(bench_support::exchangeBytes(11, image), baud) +
+            bench_support::kPauseAfterFrame;
+        state.counters["journal_bytes"] = static_cast<double>(image);
+        state.counters["measured_s"] = measured;
+        state.counters["wire_s"] = wire;
+        state.counters["ratio"] = measured / wire;
+        state.counters["peak_bytes"] = static_cast<double>(peak);
+        state.counters["peak_over_size"] = static_cast<double>(peak) / static_cast<double>(image);
+    }
+    link.CloseCom();
+    simulator.stop();
+    std::filesystem::current_path(old);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+// 2.5 MiB at 115200 baud (about four minutes), 128 KiB at 9600 baud (about two minutes).
+BENCHMARK(BM_GetEjWhole)
+    ->Args({115200, 2560})
+    ->Args({9600, 128})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+BENCHMARK_MAIN();
