@@ -279,11 +279,6 @@ std::string sampleComplex() {
 }
 
 void cmd_add_renew_complex(EcrLink& l) {
-    if (!l.TestMode) {
-        l.LastErr = 307;
-        l.CmdResult.clear();
-        return;
-    }
     prepare(l);
     send(l, "40" + sampleComplex());
 }

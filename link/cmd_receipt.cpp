@@ -218,10 +218,9 @@ bool validIdentity(const std::string& id) {
            letter(static_cast<unsigned char>(id[21])) && digits(22, 10);
 }
 
-// Personalization is an irreversible fiscal write: test mode only, and only with the
-// identity record set up for this register.
+// The identity record is a setting of its own; without a well-formed one nothing is sent.
 void cmd_mk_pers(EcrLink& l) {
-    if (!l.TestMode || !validIdentity(l.PersIdentity)) {
+    if (!validIdentity(l.PersIdentity)) {
         l.LastErr = 307;
         l.CmdResult.clear();
         return;

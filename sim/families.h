@@ -7,6 +7,14 @@ namespace sim {
 class Register;
 
 void registerIdentity(Register& r);
+void registerReports(Register& r);
+void registerJournal(Register& r);
+void registerGoods(Register& r);
+void registerReceipt(Register& r);
+void registerStatus(Register& r);
+void registerTables(Register& r);
+void registerClock(Register& r);
+void registerFm(Register& r);
 
 // Registers all families on a fresh register.
 void registerFamilies(Register& r);

@@ -1,5 +1,7 @@
 #include "reg_receipt.h"
 
+#include "reg_clock.h"
+
 #include <algorithm>
 #include <ctime>
 #include <optional>
@@ -417,25 +419,11 @@ void onReceiptClosed(Register& r, ReceiptHook hook) {
     r.locked([&](Register& reg) { reg.state<ReceiptHooks>().hooks.push_back(std::move(hook)); });
 }
 
-namespace {
-std::tm localNow() {
-    const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    return tm;
-}
-}  // namespace
 
-std::uint16_t nowPackedDate(Register&) {
-    const std::tm tm = localNow();
-    const int year = std::max(tm.tm_year + 1900, 2000);
-    return static_cast<std::uint16_t>((tm.tm_mday - 1) + 31 * tm.tm_mon + 372 * (year - 2000));
-}
+// Receipts follow the register's own clock, which set_date and set_time move.
+std::uint16_t nowPackedDate(Register& r) { return clockPackedDate(r); }
 
-std::uint16_t nowPackedTime(Register&) {
-    const std::tm tm = localNow();
-    return static_cast<std::uint16_t>((tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec) / 2);
-}
+std::uint16_t nowPackedTime(Register& r) { return clockPackedTime(r); }
 
 void registerReceipt(Register& r) {
     r.on("O8", openReceipt);

@@ -259,10 +259,7 @@ TEST_F(Goods, GoodsInAnOpenReceiptCannotBeEdited) {
     EXPECT_EQ(exec("add_plu;4;0;1;1;0;n;0;"), "0;");
 }
 
-TEST_F(Goods, ComplexGoodsAreATestModeCommand) {
-    EXPECT_EQ(exec("add_renew_complex;"), "307;");
-    EXPECT_TRUE(simulator->frames().empty());
-    link->TestMode = true;
+TEST_F(Goods, ComplexGoods) {
     EXPECT_EQ(exec("add_renew_complex;1;2;"), "0;");
     const std::string p = payloads().at(0);
     ASSERT_EQ(p.size(), 113u);

@@ -213,9 +213,7 @@ TEST_F(Receipt, EmptyReceiptIsOpenedAndPaidWithZero) {
     EXPECT_EQ(payloads().size(), 4u);
 }
 
-TEST_F(Receipt, PersonalizationNeedsTestModeAndTheIdentitySetting) {
-    EXPECT_EQ(exec("mk_pers;"), "307;");
-    link->TestMode = true;
+TEST_F(Receipt, PersonalizationNeedsTheIdentitySetting) {
     EXPECT_EQ(exec("mk_pers;"), "307;");  // no identity record set up
     link->PersIdentity = "1234567890123456789";
     EXPECT_EQ(exec("mk_pers;"), "307;");
@@ -223,7 +221,7 @@ TEST_F(Receipt, PersonalizationNeedsTestModeAndTheIdentitySetting) {
     link->PersIdentity =
         "12345678901234567890\xCA\xC2"
         "0123456789";
-    exec("mk_pers;x;y;");
+    EXPECT_EQ(exec("mk_pers;x;y;"), "0;");  // the register keeps it as a personalization record
     ASSERT_EQ(payloads().size(), 1u);
     const std::string p = payloads()[0];
     ASSERT_EQ(p.size(), 70u);

@@ -263,14 +263,14 @@ TEST_F(ReportsTest, ImagesFollowSalesAndClearing) {
     ASSERT_EQ(exec("get_report;2;"), "0;");
     EXPECT_EQ(readFile("x2.bin"), std::string(1536, '\0'));
 
-    ASSERT_EQ(exec("Execute_report;z5;0;"), "0;");
+    ASSERT_EQ(exec("Execute_report;z5;1;"), "0;");
     ASSERT_EQ(exec("get_report;4;"), "0;");
     EXPECT_EQ(readFile("x5.bin"), std::string(2112, '\0'));
 
     // X1 keeps the shift's totals until the daily report.
     ASSERT_EQ(exec("get_report;0;"), "0;");
     EXPECT_EQ(le(readFile("x1.bin"), 91, 8), 2600);
-    ASSERT_EQ(exec("Execute_Z_report;0;"), "0;");
+    ASSERT_EQ(exec("Execute_Z_report;1;"), "0;");
     ASSERT_EQ(exec("get_report;0;"), "0;");
     EXPECT_EQ(le(readFile("x1.bin"), 91, 8), 0);
 }
