@@ -43,15 +43,25 @@ bool parseFields(EcrLink& l, size_t first, bool dept_last, GoodRec& rec) {
         l.SetParamError(p(i));
         return false;
     };
+    // The record is packed: parse into aligned locals, then fill it.
+    int32_t code = 0, price = 0, qty = 0;
+    uint8_t addinf = 0, dept = 0;
+    int64_t barcode = 0;
+    if (!ParseCode(orZero(p(0)), code)) return fail(0);
+    if (!ParseByte(p(1), addinf)) return fail(1);
+    if (!dept_last && !ParseDept(p(2), dept)) return fail(2);
+    if (!ParsePrice(orZero(p(3)), price)) return fail(3);
+    if (!ParseInt64(orZero(p(4)), barcode)) return fail(4);
+    if (!ParseQty(orZero(p(6)), qty)) return fail(6);
+    if (dept_last && !ParseDept(p(2), dept)) return fail(2);
     GoodRec r;
-    if (!ParseCode(orZero(p(0)), r.Code)) return fail(0);
-    if (!ParseByte(p(1), r.Addinf)) return fail(1);
-    if (!dept_last && !ParseDept(p(2), r.Deptmnt)) return fail(2);
-    if (!ParsePrice(orZero(p(3)), r.Price)) return fail(3);
-    if (!ParseInt64(orZero(p(4)), r.Barcode)) return fail(4);
+    r.Code = code;
+    r.Addinf = addinf;
+    r.Deptmnt = dept;
+    r.Price = price;
+    r.Barcode = barcode;
+    r.Qty = qty;
     SetGoodName(r, p(5));
-    if (!ParseQty(orZero(p(6)), r.Qty)) return fail(6);
-    if (dept_last && !ParseDept(p(2), r.Deptmnt)) return fail(2);
     rec = r;
     return true;
 }

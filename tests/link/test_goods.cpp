@@ -53,8 +53,8 @@ TEST(GoodRec, LayoutIsLittleEndianAtTheFixedOffsets) {
 
     ecr::GoodRec back;
     ASSERT_TRUE(ecr::BinToGoodRec(b, back));
-    EXPECT_EQ(back.Code, r.Code);
-    EXPECT_EQ(back.Barcode, r.Barcode);
+    EXPECT_EQ(int32_t{back.Code}, int32_t{r.Code});
+    EXPECT_EQ(int64_t{back.Barcode}, int64_t{r.Barcode});
     EXPECT_EQ(ecr::GoodName(back), ecr::GoodName(r));
 }
 
@@ -192,8 +192,8 @@ TEST_F(Goods, GetPlusReadsAFullBaseIntoTheFile) {
     std::vector<ecr::GoodRec> recs;
     ASSERT_TRUE(
         ecr::BinToGoodRecs(reinterpret_cast<const uint8_t*>(file.data()), file.size(), recs));
-    EXPECT_EQ(recs.front().Code, 1);
-    EXPECT_EQ(recs.back().Code, 5120);
+    EXPECT_EQ(int32_t{recs.front().Code}, 1);
+    EXPECT_EQ(int32_t{recs.back().Code}, 5120);
     EXPECT_EQ(ecr::GoodName(recs.back()).substr(0, 10), "Goods 5120");
 
     // An empty last code means the first one; parameter 3 names the file, cut to 16.
