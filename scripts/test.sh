@@ -25,7 +25,10 @@ for f in build-fuzz/fuzz/fuzz_*; do
   [ -x "$f" ] || continue
   echo "== $(basename "$f")"
   mkdir -p "build-fuzz/corpus/$(basename "$f")"
-  "$f" -max_total_time="${FUZZ_SECONDS:-30}" -timeout=20 -rss_limit_mb=2048 \
+  dict="fuzz/$(basename "$f").dict"
+  args=()
+  [ -f "$dict" ] && args=(-dict="$dict")
+  "$f" "${args[@]}" -max_total_time="${FUZZ_SECONDS:-30}" -timeout=20 -rss_limit_mb=2048 \
     "build-fuzz/corpus/$(basename "$f")" 2>&1 | tail -n 3
 done
 echo "all tests passed"
