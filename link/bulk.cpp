@@ -1,8 +1,5 @@
-#include <exception>
-
 #include "ecr_link.h"
 #include "messages.h"
-#include "result_codes.h"
 
 namespace ecr {
 
@@ -51,69 +48,6 @@ EcrLink::Step EcrLink::BulkRcvPacket(int count, int& packets, char& sign) {
             sio.flushInput(ioPort());
             return Step::Stop;
     }
-}
-
-int32_t EcrLink::BulkSendRcv() {
-    CmdResult.clear();
-    OkFlag = false;
-    BulkAborted = false;
-    char sign = '-';
-    int packets = 0;
-    if (!PortOpened) {
-        LastErr = 305;
-        return 305;
-    }
-    if (!takeReady()) {
-        LastErr = 308;
-        return 308;
-    }
-    const int port = ioPort();
-    std::exception_ptr file_error;
-    if (TxLen == 0) {
-        LastErr = 302;
-    } else {
-        sio.flushInput(port);
-        if (sio.sio_write(port, TxBuf, TxLen) < 0) {
-            LastErr = 301;
-        } else {
-            sleepMs(50);
-            RcvData.clear();
-            for (;;) {
-                int count = readPacket();
-                if (count < 0) {
-                    BulkAborted = true;
-                    if (count == -2) beep(200, 50);
-                    CloseCom();
-                    if (hooks.disconnect) hooks.disconnect();
-                    LastErr = 301;
-                    BulkNoSave = false;
-                    return 301;
-                }
-                if (BulkRcvPacket(count, packets, sign) == Step::Stop) break;
-            }
-            if (!RcvData.empty()) {
-                if (BulkAborted && hooks.msg_put) hooks.msg_put(ErrCodeToStr(LastErr));
-                OkFlag = true;
-                if (!BulkNoSave) {
-                    CurFileName = SaveFileName;
-                    try {
-                        writeReplyFile(SaveFileName);
-                    } catch (...) {
-                        file_error = std::current_exception();
-                    }
-                }
-                if (KeepData != 'm') RcvData.clear();
-                LastErr = 0;
-            } else if (!BulkAborted) {
-                OkFlag = true;
-                LastErr = 0;
-            }
-        }
-    }
-    BulkNoSave = false;
-    PortReady = true;
-    if (file_error) std::rethrow_exception(file_error);
-    return LastErr;
 }
 
 }  // namespace ecr

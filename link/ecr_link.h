@@ -164,6 +164,7 @@ class EcrLink {
     enum class Step { Go, Stop };
     Step RcvPacket(int count);
     Step BulkRcvPacket(int count, int& packets, char& sign);
+    int32_t exchange(bool bulk);
 };
 
 // Splits text at sep and at every line break; inner empty items are kept, a trailing

@@ -119,9 +119,27 @@ EcrLink::Step EcrLink::RcvPacket(int count) {
 }
 
 int32_t EcrLink::SendRcv() {
+    return exchange(false);
+}
+
+int32_t EcrLink::BulkSendRcv() {
+    return exchange(true);
+}
+
+// The text transaction and the bulk transfer are twins: they differ in their flags, in
+// what a packet does to the status bar, and in how a lost line is reported.
+int32_t EcrLink::exchange(bool bulk) {
+    bool& aborted = bulk ? BulkAborted : DevErr;
+    bool& no_save = bulk ? BulkNoSave : NoSave;
+    auto setOk = [&](bool ok) {
+        if (bulk)
+            OkFlag = ok;
+        else
+            CmdOk = ok;
+    };
     CmdResult.clear();
-    CmdOk = false;
-    DevErr = false;
+    setOk(false);
+    aborted = false;
     if (!PortOpened) {
         LastErr = 305;
         return 305;
@@ -142,24 +160,29 @@ int32_t EcrLink::SendRcv() {
         } else {
             sleepMs(50);
             RcvData.clear();
+            int packets = 0;
+            char sign = '-';
             for (;;) {
-                int count = readPacket();
+                const int count = readPacket();
                 if (count < 0) {
-                    DevErr = true;
+                    aborted = true;
                     if (count == -2) beep(200, 50);
                     CloseCom();
+                    if (bulk && hooks.disconnect) hooks.disconnect();
                     LastErr = 301;
-                    NoSave = false;
+                    no_save = false;
                     return 301;
                 }
-                if (RcvPacket(count) == Step::Stop) break;
+                const Step step = bulk ? BulkRcvPacket(count, packets, sign) : RcvPacket(count);
+                if (step == Step::Stop) break;
             }
             if (!PortOpened) {
                 // An unreadable packet closed the port; the transaction is over.
             } else if (!RcvData.empty()) {
-                if (DevErr && hooks.msg_put) hooks.msg_put(ErrCodeToStr(LastErr));
-                CmdOk = true;
-                if (!NoSave) {
+                if (aborted && hooks.msg_put) hooks.msg_put(ErrCodeToStr(LastErr));
+                setOk(true);
+                if (!no_save) {
+                    if (bulk) CurFileName = SaveFileName;
                     try {
                         writeReplyFile(SaveFileName);
                     } catch (...) {
@@ -168,15 +191,16 @@ int32_t EcrLink::SendRcv() {
                 }
                 if (KeepData != 'm') RcvData.clear();
                 LastErr = 0;
-            } else if (!DevErr) {
-                CmdOk = true;
+            } else if (!aborted) {
+                setOk(true);
                 LastErr = 0;
-                // No data: an old reply file must not pass for this answer.
-                if (!NoSave) removeStaleReplyFile(SaveFileName);
+                // No data: an old reply file must not pass for this text answer. Bulk
+                // callers run queues of transfers and decide for themselves.
+                if (!bulk && !no_save) removeStaleReplyFile(SaveFileName);
             }
         }
     }
-    NoSave = false;
+    no_save = false;
     PortReady = true;
     if (file_error) std::rethrow_exception(file_error);
     return LastErr;
