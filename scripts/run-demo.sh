@@ -1,14 +1,48 @@
 #!/usr/bin/env bash
-# Builds, starts the simulated register on a pseudo-terminal and talks to it.
+# Builds the window program, starts the simulated register on a pseudo-terminal and opens the
+# Russian build (--ua: the Ukrainian one) with a fresh settings file whose [Ports] section maps
+# COM1 to the register. Press "Подключить" ("Підключити") to connect.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+lang=ru
+for arg in "$@"; do
+  case "$arg" in
+    --ua) lang=ua ;;
+    --ru) lang=ru ;;
+    *) echo "usage: $0 [--ua]" >&2; exit 2 ;;
+  esac
+done
 [ "${SKIP_DEPS:-0}" = 1 ] || scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target ecr-sim ecrcmd
+build=${BUILD_DIR:-build}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" --target ecr-sim "Q735Data_$lang"
+
 demo=$(mktemp -d)
-build/sim/ecr-sim --link "$demo/ttyECR" >"$demo/sim.out" &
+"$build/sim/ecr-sim" --link "$demo/ttyECR" >"$demo/sim.out" &
 sim=$!
 trap 'kill $sim 2>/dev/null; wait $sim 2>/dev/null; rm -rf "$demo"' EXIT
 for _ in $(seq 50); do [ -e "$demo/ttyECR" ] && break; sleep 0.1; done
-printf 'open_port;1;115200;\nget_soft_version;\nget_status;\nclose_port;\n' |
-  build/tools/ecrcmd --device "$demo/ttyECR"
+[ -e "$demo/ttyECR" ] || { echo "ecr-sim did not start" >&2; exit 1; }
+
+# The program keeps its settings file beside itself, so it runs from the fresh folder.
+cp "$build/app/Q735Data_$lang" "$demo/"
+cat >"$demo/Q735Data_$lang.ini" <<INI
+[Ecr]
+Model=KOVA-R 735QX  7351-1
+[Options]
+ibaudrate=16
+Port=1
+iparity=0
+ibytesize=3
+istopbits=0
+Hw=F
+Sw=F
+Dtr=T
+Rts=T
+DataPath=$demo/
+Msg=on
+[Ports]
+COM1=$demo/ttyECR
+INI
+echo "register: $(head -n1 "$demo/sim.out") (COM1), settings: $demo/Q735Data_$lang.ini"
+"$demo/Q735Data_$lang"

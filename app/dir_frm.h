@@ -1,0 +1,27 @@
+// The folder chooser: a folder tree, the chosen path, "Вибрати" and "Відміна". The chosen
+// folder is in the property "chosenFolder" after it closes with OK.
+#pragma once
+
+#include <QDialog>
+
+class QFileSystemModel;
+class QLabel;
+class QTreeView;
+
+namespace app {
+
+class TDirFrm : public QDialog {
+    Q_OBJECT
+
+  public:
+    explicit TDirFrm(const QString& start, QWidget* parent = nullptr);
+    QString folder() const;
+    void setFolder(const QString& path);
+
+  private:
+    QFileSystemModel* model_ = nullptr;
+    QTreeView* tree_ = nullptr;
+    QLabel* result_ = nullptr;
+};
+
+}  // namespace app

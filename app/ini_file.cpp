@@ -1,0 +1,228 @@
+#include "ini_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <system_error>
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+struct Lines {
+    std::vector<std::string> lines;  // without their line ends
+    std::string eol = "\r\n";        // a new file gets the Windows line end
+};
+
+std::optional<Lines> load(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    Lines out;
+    const size_t lf = text.find('\n');
+    if (lf != std::string::npos && (lf == 0 || text[lf - 1] != '\r')) out.eol = "\n";
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        out.lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return out;
+}
+
+// "[name]" gives name (trimmed); anything else nothing.
+std::optional<std::string> sectionName(std::string_view line) {
+    line = trim(line);
+    if (line.size() < 2 || line.front() != '[') return std::nullopt;
+    const size_t close = line.find(']');
+    if (close == std::string_view::npos) return std::nullopt;
+    return std::string(trim(line.substr(1, close - 1)));
+}
+
+// "key=value" gives both, trimmed; a pair of enclosing quotes is dropped from the value.
+bool keyValue(std::string_view line, std::string& key, std::string& value) {
+    const std::string_view t = trim(line);
+    if (t.empty() || t.front() == ';' || t.front() == '[') return false;
+    const size_t eq = line.find('=');
+    if (eq == std::string_view::npos) return false;
+    key = std::string(trim(line.substr(0, eq)));
+    std::string_view v = trim(line.substr(eq + 1));
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.substr(1, v.size() - 2);
+    value = std::string(v);
+    return !key.empty();
+}
+
+bool writeAll(int fd, const std::string& data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Replaces the file with data: a temporary file beside it, flushed, then renamed over it.
+bool replaceFile(const fs::path& path, const std::string& data, std::string* error) {
+    const auto fail = [&](const std::string& what, int err) {
+        if (error) *error = what + ": " + std::strerror(err);
+        return false;
+    };
+    fs::path dir = path.parent_path();
+    if (dir.empty()) dir = ".";
+    std::string tmpl = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(tmpl.data());
+    if (fd < 0) return fail(path.string(), errno);
+    const bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
+    const int err = errno;
+    ::close(fd);
+    if (!ok) {
+        ::unlink(tmpl.c_str());
+        return fail(path.string(), err);
+    }
+    ::chmod(tmpl.c_str(), 0644);
+    if (::rename(tmpl.c_str(), path.c_str()) != 0) {
+        const int e = errno;
+        ::unlink(tmpl.c_str());
+        return fail(path.string(), e);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool IniFile::exists() const {
+    std::error_code ec;
+    return fs::is_regular_file(path_, ec);
+}
+
+std::string IniFile::read(const std::string& section, const std::string& key,
+                          const std::string& def) const {
+    const auto file = load(path_);
+    if (!file) return def;
+    const std::string want_section = lower(section);
+    const std::string want_key = lower(key);
+    bool inside = false;
+    std::string k, v;
+    for (const std::string& line : file->lines) {
+        if (const auto name = sectionName(line)) {
+            inside = lower(*name) == want_section;
+        } else if (inside && keyValue(line, k, v) && lower(k) == want_key) {
+            return v;
+        }
+    }
+    return def;
+}
+
+std::vector<std::pair<std::string, std::string>> IniFile::section(const std::string& name) const {
+    std::vector<std::pair<std::string, std::string>> out;
+    const auto file = load(path_);
+    if (!file) return out;
+    const std::string want = lower(name);
+    bool inside = false;
+    std::string k, v;
+    for (const std::string& line : file->lines) {
+        if (const auto s = sectionName(line)) {
+            inside = lower(*s) == want;
+        } else if (inside && keyValue(line, k, v)) {
+            bool seen = false;
+            for (const auto& [ek, ev] : out) seen = seen || lower(ek) == lower(k);
+            if (!seen) out.emplace_back(k, v);  // the first of two equal keys counts, as in reads
+        }
+    }
+    return out;
+}
+
+bool IniFile::write(const std::string& section, const std::string& key, const std::string& value,
+                    std::string* error) {
+    Lines file = load(path_).value_or(Lines{});
+    const std::string want_section = lower(section);
+    const std::string want_key = lower(key);
+    const std::string entry = key + "=" + value;
+
+    std::optional<size_t> section_at;  // line of the section header
+    size_t insert_at = 0;              // after the section's last key
+    bool inside = false;
+    bool done = false;
+    std::string k, v;
+    for (size_t i = 0; i < file.lines.size() && !done; ++i) {
+        if (const auto name = sectionName(file.lines[i])) {
+            if (inside) break;
+            inside = lower(*name) == want_section;
+            if (inside) {
+                section_at = i;
+                insert_at = i + 1;
+            }
+        } else if (inside) {
+            if (keyValue(file.lines[i], k, v) && lower(k) == want_key) {
+                file.lines[i] = entry;
+                done = true;
+            } else if (!trim(file.lines[i]).empty()) {
+                insert_at = i + 1;
+            }
+        }
+    }
+    if (!done) {
+        if (section_at) {
+            file.lines.insert(file.lines.begin() + static_cast<std::ptrdiff_t>(insert_at), entry);
+        } else {
+            file.lines.push_back("[" + section + "]");
+            file.lines.push_back(entry);
+        }
+    }
+    std::string data;
+    for (const std::string& line : file.lines) data += line + file.eol;
+    return replaceFile(path_, data, error);
+}
+
+fs::path SettingsPath(const fs::path& program_dir, const std::string& program_name) {
+    const std::string file = program_name + ".ini";
+    const fs::path beside = program_dir / file;
+    if (::access(program_dir.c_str(), W_OK) == 0) return beside;
+    fs::path config;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {
+        config = xdg;
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        config = fs::path(home) / ".config";
+    } else {
+        return beside;  // nowhere better; writes will report their error
+    }
+    config /= "talvexio";
+    std::error_code ec;
+    fs::create_directories(config, ec);
+    const fs::path target = config / file;
+    if (!fs::exists(target, ec) && fs::is_regular_file(beside, ec))
+        fs::copy_file(beside, target, ec);
+    return target;
+}
+
+}  // namespace app

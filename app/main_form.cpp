@@ -1,0 +1,620 @@
+#include "main_form.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "cp1251.h"
+#include "model.h"
+#include "platform/printing.h"
+#include "result_codes.h"
+
+namespace app {
+
+using texts::WMsg;
+
+QString W(WMsg id) {
+    const std::string_view t = texts::WText(id);
+    return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+}
+
+std::string ToAnsi(const QString& text) {
+    return ecr::Utf8ToCp1251(text.toStdString());
+}
+
+QString FromAnsi(const std::string& text) {
+    return QString::fromStdString(ecr::Cp1251ToUtf8(text));
+}
+
+namespace {
+
+const QColor kPageColor(0xDC, 0xDC, 0xDC);
+
+// The separator the locale puts between the parts of a short date (or a time).
+QChar separatorOf(const QString& format, QChar fallback) {
+    for (const QChar c : format) {
+        if (!c.isLetter() && c != QLatin1Char('\'')) return c;
+    }
+    return fallback;
+}
+
+}  // namespace
+
+TForm1::TForm1(FormOptions options, QWidget* parent)
+    : QMainWindow(parent), options_(std::move(options)), ini_(options_.iniPath) {
+    setObjectName("Form1");
+    if (options_.desktop) {
+        desktop_ = options_.desktop;
+    } else {
+        own_desktop_ = std::make_unique<platform::QtDesktop>();
+        desktop_ = own_desktop_.get();
+    }
+    if (!options_.endProgram) options_.endProgram = [] { QCoreApplication::exit(0); };
+    link_.EcrModel.clear();
+    const auto table = ports_;
+    link_.sio.setResolver([table](int n) {
+        std::lock_guard lock(table->mutex);
+        const auto it = table->paths.find(n);
+        return it == table->paths.end() ? std::string() : it->second;
+    });
+    bindLinkHooks();
+    buildWindow();
+    FormCreate();
+}
+
+TForm1::~TForm1() {
+    stop_ = true;
+    if (worker_.joinable()) worker_.join();
+}
+
+// --- the worker ---
+
+void TForm1::bindLinkHooks() {
+    // The link calls these on the worker thread; the window takes them on its own thread.
+    QPointer<TForm1> self(this);
+    link_.hooks.status = [self](int panel, const std::string& text) {
+        QMetaObject::invokeMethod(
+            self, [self, panel, text] { self->putSts(panel, FromAnsi(text)); },
+            Qt::QueuedConnection);
+    };
+    link_.hooks.msg_put = [self](const std::string& text) {
+        QMetaObject::invokeMethod(
+            self, [self, text] { self->msg_put(text); }, Qt::QueuedConnection);
+    };
+    link_.hooks.disconnect = [self] {
+        QMetaObject::invokeMethod(
+            self, [self] { self->linkLost(); }, Qt::QueuedConnection);
+    };
+    link_.hooks.beep = [self](int freq, int ms) {
+        QMetaObject::invokeMethod(
+            self, [self, freq, ms] { self->desktop_->beep(freq, ms); }, Qt::QueuedConnection);
+    };
+}
+
+bool TForm1::runLinkJob(const std::function<void(const std::atomic<bool>& stop)>& job) {
+    if (job_running_ || closing_) return false;
+    if (worker_.joinable()) worker_.join();
+    job_running_ = true;
+    stop_ = false;
+    QEventLoop loop;
+    std::atomic<bool> done{false};
+    worker_ = std::thread([&] {
+        job(stop_);
+        done = true;
+        QMetaObject::invokeMethod(
+            &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+    });
+    while (!done) {
+        loop.exec();
+        // Once the application is leaving, event loops return at once: just wait.
+        if (!done && ended_) break;
+    }
+    worker_.join();
+    // Whatever the link posted while the job ran (log lines, counters) is shown before the
+    // handler goes on.
+    QCoreApplication::sendPostedEvents(this);
+    job_running_ = false;
+    if (pending_disconnect_ && !closing_) {
+        pending_disconnect_ = false;
+        bt_DiscnctClick();
+    }
+    if (closing_) QMetaObject::invokeMethod(this, &TForm1::finishClose, Qt::QueuedConnection);
+    return true;
+}
+
+int32_t TForm1::execLine(const std::string& line, ecr::TStringDynArray& fields) {
+    fields.clear();
+    int32_t code = 308;
+    std::string reply = "308;";
+    runLinkJob([&](const std::atomic<bool>&) {
+        link_.CmdLine = line;
+        code = link_.ExecCmd(reply);
+    });
+    ecr::SplitStr(";", reply, fields);
+    if (fields.empty()) fields.push_back(std::to_string(code));
+    // A port error of the link closes the port; the window follows.
+    if (connected_ && !link_.PortOpened) linkLost();
+    return code;
+}
+
+// --- window set-up ---
+
+void TForm1::buildWindow() {
+    setMinimumSize(400, 300);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, kPageColor);
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    DataExchange = new QTabWidget;
+    DataExchange->setObjectName("DataExchange");
+    DataExchange->setUsesScrollButtons(true);
+    struct PageDef {
+        const char* name;
+        const char* caption;  // the design caption; setwords gives the build's text
+    };
+    static const PageDef kPages[] = {
+        {"ConnctECRInfSheet", "Зв'язок та дані"},
+        {"DBsheet", "DataBase"},
+        {"Repssheet", "Звіти"},
+        {"SettSheet", "Налаштування"},
+        {"rcptsheet", "Параметри друку та чека"},
+        {"ViewSheet", "Повідомлення програми"},
+        {"othersettsheet", "Додаткові налаштування"},
+    };
+    for (const PageDef& p : kPages) {
+        QWidget* page = nullptr;
+        const QString name = QString::fromLatin1(p.name);
+        if (name == "ConnctECRInfSheet") {
+            page = buildConnectionPage();
+        } else if (name == "Repssheet") {
+            page = buildReportsPage();
+        } else if (name == "ViewSheet") {
+            page = buildLogPage();
+        } else {
+            page = new QWidget;
+            new QVBoxLayout(page);
+        }
+        page->setObjectName(name);
+        page->setAutoFillBackground(true);
+        QPalette pp = page->palette();
+        pp.setColor(QPalette::Window, kPageColor);
+        page->setPalette(pp);
+        DataExchange->addTab(page, QString::fromUtf8(p.caption));
+    }
+    DataExchange->setTabVisible(6, false);
+
+    auto* content = new QWidget;
+    auto* cl = new QVBoxLayout(content);
+    cl->setContentsMargins(0, 0, 0, 0);
+    cl->addWidget(DataExchange);
+    content->setMinimumSize(900, 650);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName("FormScroll");
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    setCentralWidget(scroll);
+
+    QStatusBar* bar = statusBar();
+    bar->setObjectName("StatusBar1");
+    for (int i = 0; i < 2; ++i) {
+        panels_[i] = new QLabel;
+        panels_[i]->setObjectName(QString("StatusPanel%1").arg(i));
+        panels_[i]->setFixedWidth(600);
+        bar->addWidget(panels_[i]);
+    }
+    buildMenu();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName("Timer1");
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, [this] {
+        if (auto* t = child<QDateTimeEdit>("DateTimePicker3")) t->setTime(QTime::currentTime());
+    });
+    resize(1000, 760);
+}
+
+QWidget* TForm1::buildLogPage() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    auto* bar = new QHBoxLayout;
+    auto button = [&](const char* name, const char* caption) {
+        auto* b = new QPushButton(QString::fromUtf8(caption));
+        b->setObjectName(name);
+        bar->addWidget(b);
+        return b;
+    };
+    connect(button("bt_svview", "Зберегти"), &QPushButton::clicked, this, &TForm1::bt_svviewClick);
+    connect(button("bt_prnview", "Друк"), &QPushButton::clicked, this, &TForm1::bt_prnviewClick);
+    connect(button("bt_Clear", "Очистити"), &QPushButton::clicked, this, &TForm1::bt_ClearClick);
+    button("bt_whichEcr", "which ECR");  // has no action
+    cb_msgenbl = new QCheckBox(QString::fromUtf8("Повідомлення дозволити/заборонити "));
+    cb_msgenbl->setObjectName("cb_msgenbl");
+    connect(cb_msgenbl, &QCheckBox::toggled, this, &TForm1::cb_msgenblClick);
+    bar->addWidget(cb_msgenbl);
+    bar->addStretch();
+    v->addLayout(bar);
+    Memo1 = new QPlainTextEdit;
+    Memo1->setObjectName("Memo1");
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QFont font("Courier New");
+    font.setStyleHint(QFont::Monospace);
+    Memo1->setFont(font);
+    QPalette mp = Memo1->palette();
+    mp.setColor(QPalette::Base, Qt::black);
+    mp.setColor(QPalette::Text, QColor(0x00, 0xFF, 0x00));
+    Memo1->setPalette(mp);
+    connect(Memo1, &QPlainTextEdit::textChanged, this, &TForm1::Memo1Change);
+    v->addWidget(Memo1, 1);
+    return page;
+}
+
+void TForm1::FormCreate() {
+    // 1. The model and the icon.
+    const QString model = FromAnsi(ReadIni("Ecr", "Model"));
+    cb_ecrtyp->setEditText(model);
+    applyModelIcon(model);
+    // 3. The build's texts.
+    setwords();
+    // 4. Device blocks start unticked and disabled.
+    if (auto* cb = child<QCheckBox>("cb_status")) cb->setChecked(false);
+    cb_statusClick();
+    if (auto* g = child<QGroupBox>("grECRinf")) g->setEnabled(true);
+    // 6. The receipt-state hint.
+    if (auto* r = child<QLineEdit>("rcpt_sts")) r->setToolTip(W(WMsg::RcptStateHint));
+    // 8, 9. No tab under the mouse yet; the caption.
+    DataExchange->setProperty("tag", -1);
+    ProgTitle = W(WMsg::Title);
+    setWindowTitle(ProgTitle);
+    // 12. The scratch lists.
+    TmpList.clear();
+    TmpList3.clear();
+    link_.BulkNoSave = false;
+    // 13. Port settings and the working folder.
+    readSettings();
+    // 14-17.
+    link_.GdsSelMode = 0;
+    const QLocale locale;
+    const QChar ds = separatorOf(locale.dateFormat(QLocale::ShortFormat), QLatin1Char('.'));
+    const QChar ts = separatorOf(locale.timeFormat(QLocale::LongFormat), QLatin1Char(':'));
+    ShortDateFormat = QString("dd%1MM%1yyyy").arg(ds);
+    if (ds.unicode() < 0x80) link_.DateSep = static_cast<char>(ds.unicode());
+    if (ts.unicode() < 0x80) link_.TimeSep = static_cast<char>(ts.unicode());
+    link_.PortOpened = false;
+    // 19. The log switch.
+    cb_msgenbl->setChecked(QString::fromStdString(ReadIni("Options", "Msg")).toLower() == "on");
+}
+
+void TForm1::readSettings() {
+    if (!ini_.exists()) {
+        const QString path = QString::fromStdString(std::filesystem::absolute(ini_.path()));
+        DlgVM(1, path + " - " + " " + W(WMsg::FileNotFound) + ". " + "\n\r" + "prtset");
+        return;
+    }
+    ecr::TPortCfg& c = link_.PortCfg;
+    struct NumKey {
+        const char* key;
+        int* target;
+    };
+    int port = 0, baud = 0, parity = 0, bits = 0, stop = 0;
+    const NumKey keys[] = {{"Port", &port},
+                           {"ibaudrate", &baud},
+                           {"iparity", &parity},
+                           {"ibytesize", &bits},
+                           {"istopbits", &stop}};
+    for (const NumKey& k : keys) {
+        const QString v = QString::fromStdString(ReadIni("Options", k.key)).trimmed();
+        bool ok = false;
+        *k.target = v.toInt(&ok);
+        if (!ok) {
+            // The rest of the port settings keep their zero values.
+            DlgVM(1, W(WMsg::NotAnInteger).arg(FromAnsi(v.toStdString())));
+            return;
+        }
+    }
+    c.PortNo = port;
+    ecr::SetBaudIdx(c, baud);
+    ecr::SetParityIdx(c, parity);
+    ecr::SetDataBitsIdx(c, bits);
+    ecr::SetStopBitsIdx(c, stop);
+    c.RtsCts = IniToBool(ReadIni("Options", "Hw"));
+    c.XonXoff = IniToBool(ReadIni("Options", "Sw"));
+    c.DtrOn = IniToBool(ReadIni("Options", "Dtr"));
+    c.RtsOn = IniToBool(ReadIni("Options", "Rts"));
+    const std::string data_path = ReadIni("Options", "DataPath");
+    if (data_path != kIniMissing) {
+        const QString dir = FromAnsi(data_path);
+        if (!dir.isEmpty() && QDir(dir).exists() && QDir::setCurrent(dir))
+            link_.WorkDir = QDir::currentPath().toStdString();
+    }
+}
+
+void TForm1::FormShow() {
+    Refresh();
+    DefFilter = "Code > 1000 and Qty< 10";
+    DataExchange->setCurrentIndex(0);
+    if (auto* b = child<QPushButton>("bt_sndGds")) b->setEnabled(false);
+}
+
+void TForm1::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    if (!shown_once_) {
+        shown_once_ = true;
+        FormShow();
+    }
+}
+
+void TForm1::changeEvent(QEvent* e) {
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && shown_once_) FormActivate();
+}
+
+bool TForm1::event(QEvent* e) {
+    if (e->type() == QEvent::StatusTip) {
+        // Hints go to panel 0; an empty one leaves it as it was.
+        const QString tip = static_cast<QStatusTipEvent*>(e)->tip();
+        if (!tip.isEmpty()) panels_[0]->setText(tip);
+        return true;
+    }
+    return QMainWindow::event(e);
+}
+
+void TForm1::setIcon(const QString& name) {
+    iconName = name;
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor body = name == "Icon_1"   ? QColor(0x2E, 0x7D, 0x32)
+                        : name == "Icon_2" ? QColor(0x75, 0x75, 0x75)
+                                           : QColor(0xC6, 0x28, 0x28);
+    p.setBrush(body);
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(3, 10, 26, 19, 3, 3);
+    p.setBrush(Qt::white);
+    p.drawRect(9, 3, 14, 9);
+    p.end();
+    setWindowIcon(QIcon(pm));
+    if (qApp) qApp->setWindowIcon(QIcon(pm));
+}
+
+void TForm1::applyModelIcon(const QString& model_text) {
+    if (model_text == cb_ecrtyp->itemText(0) || model_text == cb_ecrtyp->itemText(1)) {
+        setIcon("Icon_1");
+    } else if (model_text.isEmpty()) {
+        setIcon("Icon_2");
+    } else {
+        setIcon("Icon_4");
+        hideitems();
+    }
+}
+
+// --- closing ---
+
+void TForm1::closeEvent(QCloseEvent* e) {
+    e->ignore();  // the window never closes by itself
+    E1Click();
+}
+
+void TForm1::E1Click() {
+    if (closing_) return;
+    if (!DlgVM(3, W(WMsg::ExitQuestion))) return;
+    closing_ = true;
+    stop_ = true;
+    // A running job ends between packets; runLinkJob then finishes the close.
+    if (!job_running_) finishClose();
+}
+
+void TForm1::finishClose() {
+    if (ended_) return;
+    ended_ = true;
+    TmpList.clear();
+    TmpList3.clear();
+    hide();
+    options_.endProgram();
+}
+
+// --- settings file ---
+
+std::string TForm1::ReadIni(const std::string& section, const std::string& key) const {
+    return ini_.read(section, key);
+}
+
+bool TForm1::WriteIni(const std::string& section, const std::string& key,
+                      const std::string& value) {
+    std::string error;
+    if (ini_.write(section, key, value, &error)) return true;
+    const QString file = QString::fromStdString(ini_.path().string());
+    const QString reason = QString::fromLocal8Bit(error.c_str());
+    DlgVM(1, W(WMsg::FileWriteError).arg(file, reason));
+    return false;
+}
+
+// --- feedback ---
+
+void TForm1::putSts(int panel, const QString& text) {
+    if (panel < 0 || panel > 1) return;
+    panels_[panel]->setText(text);
+    panels_[panel]->repaint();
+}
+
+void TForm1::ClrSts(int panel) {
+    putSts(panel, QString());
+}
+
+void TForm1::ClrStsAll() {
+    panels_[0]->clear();
+    panels_[1]->clear();
+}
+
+QString TForm1::statusText(int panel) const {
+    return panel >= 0 && panel < 2 ? panels_[panel]->text() : QString();
+}
+
+void TForm1::msg_put(const std::string& text) {
+    ClrStsAll();
+    const QString line = FromAnsi(text);
+    if (cb_msgenbl->isChecked()) Memo1->appendPlainText(line.isEmpty() ? QString(" ") : line);
+    putSts(1, line);
+}
+
+void TForm1::msg_put(const QString& text) {
+    msg_put(ToAnsi(text));
+}
+
+void TForm1::ShowerrWind(const std::string& text) {
+    DlgVM(1, FromAnsi(text));
+    msg_put(text);
+}
+
+void TForm1::NoError() {
+    putSts(1, FromAnsi(ecr::ErrCodeToStr(0)));
+}
+
+bool TForm1::DlgVM(int kind, const QString& text) {
+    if (closing_) return false;  // the program is ending: nobody is there to answer
+    platform::MessageRequest r;
+    r.text = text;
+    switch (kind) {
+        case 0:
+            r.kind = platform::DlgKind::Warning;
+            r.caption = W(WMsg::CapWarning);
+            break;
+        case 1:
+            r.kind = platform::DlgKind::Error;
+            r.caption = W(WMsg::CapError);
+            break;
+        case 2:
+            r.kind = platform::DlgKind::Information;
+            r.caption = W(WMsg::CapInformation);
+            break;
+        case 3:
+            r.kind = platform::DlgKind::Confirmation;
+            r.caption = W(WMsg::CapConfirmation);
+            r.text = text + "\n\r" + W(WMsg::AreYouSure);
+            r.yes = W(WMsg::Yes);
+            r.no = W(WMsg::No);
+            break;
+        default:
+            r.kind = platform::DlgKind::Plain;
+            break;
+    }
+    return desktop_->message(this, r);
+}
+
+bool TForm1::AllesKlar() {
+    if (link_.PortOpened && link_.PortReady && !job_running_) return true;
+    const QString port = "COM" + QString::number(link_.PortCfg.PortNo) + " ";
+    putSts(1, port + (link_.PortOpened ? W(WMsg::PortBusy) : W(WMsg::PortNotOpen)));
+    return false;
+}
+
+// --- message log ---
+
+QStringList TForm1::logLines() const {
+    if (Memo1->document()->isEmpty()) return {};
+    return Memo1->toPlainText().split(QLatin1Char('\n'));
+}
+
+bool TForm1::saveLog() {
+    ClrStsAll();
+    const QDir dir = QDir::current();
+    QString name = "Messages.txt";
+    for (int i = 1; dir.exists(name); ++i) name = QString("Messages%1.txt").arg(i);
+    std::string data;
+    for (const QString& line : logLines()) data += ToAnsi(line) + "\r\n";
+    QFile f(dir.filePath(name));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
+        f.write(data.data(), static_cast<qint64>(data.size())) !=
+            static_cast<qint64>(data.size()) ||
+        !f.flush()) {
+        const QString reason = f.errorString();
+        f.close();
+        f.remove();
+        DlgVM(1, W(WMsg::FileWriteError).arg(dir.filePath(name), reason));
+        return false;
+    }
+    f.close();
+    CurFileName = name;
+    msg_put(W(WMsg::FileSaved) + ": " + dir.filePath(name));
+    return true;
+}
+
+void TForm1::bt_svviewClick() {
+    saveLog();
+}
+
+void TForm1::Memo1Change() {
+    if (autosaving_ || Memo1->document()->blockCount() <= 5000) return;
+    autosaving_ = true;
+    // A log that cannot be saved is kept rather than emptied.
+    if (saveLog()) {
+        Memo1->clear();
+        msg_put(W(WMsg::SavedAs) + " " + CurFileName);
+        msg_put(W(WMsg::Cleared));
+    }
+    autosaving_ = false;
+}
+
+void TForm1::bt_ClearClick() {
+    ClrStsAll();
+    Memo1->clear();
+}
+
+void TForm1::bt_prnviewClick() {
+    ClrStsAll();
+    QPrinter printer;
+    if (!desktop_->choosePrinter(this, printer)) return;
+    const int copies = printer.copyCount();
+    if (copies > 0) platform::PrintLines(printer, logLines(), copies);
+}
+
+void TForm1::cb_msgenblClick() {
+    WriteIni("Options", "Msg", cb_msgenbl->isChecked() ? "on" : "off");
+}
+
+// --- working folder ---
+
+void TForm1::View1Click() {
+    ClrStsAll();
+    const QString text = W(WMsg::CurrentDir) + ": " + QDir::currentPath();
+    DlgVM(2, text);
+    msg_put(text);
+    if (QClipboard* cb = QGuiApplication::clipboard()) cb->setText(QDir::currentPath());
+}
+
+void TForm1::Opendirinfileexplorer1Click() {
+    desktop_->openUrl(QUrl::fromLocalFile(QDir::currentPath()));
+}
+
+}  // namespace app

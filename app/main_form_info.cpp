@@ -1,0 +1,379 @@
+// Device information on page A and the status block of the reports page.
+#include <QCheckBox>
+#include <QDateTime>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "main_form.h"
+#include "result_codes.h"
+
+namespace app {
+
+using texts::WMsg;
+
+namespace {
+
+const QColor kPageColor(0xDC, 0xDC, 0xDC);
+
+QString field(const ecr::TStringDynArray& f, size_t i) {
+    return i < f.size() ? FromAnsi(f[i]) : QString();
+}
+
+QLineEdit* box(QGridLayout* g, int row, int col, const char* name, const char* label) {
+    auto* l = new QLabel(QString::fromUtf8(label));
+    auto* e = new QLineEdit;
+    e->setObjectName(name);
+    e->setReadOnly(true);
+    g->addWidget(l, row, col * 2);
+    g->addWidget(e, row, col * 2 + 1);
+    return e;
+}
+
+QCheckBox* tick(QGridLayout* g, int row, int col, const char* name, const char* caption) {
+    auto* c = new QCheckBox(QString::fromLatin1(caption));
+    c->setObjectName(name);
+    c->setAttribute(Qt::WA_TransparentForMouseEvents);  // shows the register's state only
+    c->setFocusPolicy(Qt::NoFocus);
+    g->addWidget(c, row, col);
+    return c;
+}
+
+void paintBody(QWidget* w, bool on) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window,
+               on ? w->style()->standardPalette().color(QPalette::Base) : kPageColor);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+}  // namespace
+
+QWidget* TForm1::buildReportsPage() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+
+    auto* panel = new QFrame;
+    panel->setObjectName("Panel28");
+    panel->setFrameShape(QFrame::StyledPanel);
+    auto* tb = new QHBoxLayout(panel);
+    auto* getp5 = new QPushButton(QString::fromUtf8("Отримати"));
+    getp5->setObjectName("bt_getp5");
+    connect(getp5, &QPushButton::clicked, this, &TForm1::bt_getp5Click);
+    tb->addWidget(getp5);
+    for (const auto& [name, caption] :
+         {std::pair{"bt_svPrfC", "Зберегти"}, std::pair{"bt_ldPrfc", "Завантажити"}}) {
+        auto* b = new QPushButton(QString::fromUtf8(caption));
+        b->setObjectName(name);
+        b->setEnabled(false);  // the profile of this page comes with the profile pages
+        tb->addWidget(b);
+    }
+    tb->addStretch();
+    v->addWidget(panel);
+
+    auto* group = new QGroupBox;
+    group->setObjectName("GroupBox6");
+    auto* gv = new QVBoxLayout(group);
+    auto* head = new QHBoxLayout;
+    auto* cb = new QCheckBox(QString::fromUtf8("     Статус"));
+    cb->setObjectName("cb_status");
+    connect(cb, &QCheckBox::toggled, this, &TForm1::cb_statusClick);
+    head->addWidget(cb);
+    for (const char* name : {"lb_ecrblckd", "lb_72hours", "lb_personalization"}) {
+        auto* l = new QLabel;
+        l->setObjectName(name);
+        l->setStyleSheet("color: red");
+        l->setVisible(false);
+        head->addWidget(l);
+    }
+    head->addStretch();
+    gv->addLayout(head);
+
+    auto* body = new QWidget;
+    body->setObjectName("gr_status");
+    auto* bv = new QHBoxLayout(body);
+    auto* sts = new QPushButton("R");
+    sts->setObjectName("bt_gtSts");
+    sts->setFixedWidth(28);
+    connect(sts, &QPushButton::clicked, this, &TForm1::bt_gtStsClick);
+    bv->addWidget(sts, 0, Qt::AlignTop);
+
+    auto* cur = new QGroupBox(QString::fromUtf8("Поточна зміна"));
+    cur->setObjectName("grCurShift");
+    auto* cg = new QGridLayout(cur);
+    box(cg, 0, 0, "Shift_opn", "Зміна");
+    box(cg, 1, 0, "ShiftNum", "Номер зміни");
+    box(cg, 2, 0, "strt_date", "Дата початку");
+    box(cg, 3, 0, "strt_time", "Час початку");
+    box(cg, 4, 0, "shftinterval", "Тривалість");
+    box(cg, 5, 0, "rcpt_sts", "Чек");
+    box(cg, 6, 0, "LastClRcpt", "Останній чек");
+    box(cg, 7, 0, "CashrN", "Касир");
+    tick(cg, 8, 0, "cb_shift23", "> 23");
+    tick(cg, 8, 1, "cb_shift24", "> 24");
+    tick(cg, 9, 0, "cb_X2", "X2");
+    tick(cg, 9, 1, "cb_X3", "X3");
+    tick(cg, 10, 0, "cb_X5", "X5");
+    tick(cg, 10, 1, "cb_X6", "X6");
+    bv->addWidget(cur);
+
+    auto* closed = new QGroupBox(QString::fromUtf8("Закриті зміни"));
+    closed->setObjectName("grClosedShifts");
+    auto* zg = new QGridLayout(closed);
+    box(zg, 0, 0, "Z1Date", "Перший Z-звіт");
+    box(zg, 1, 0, "repLastzrepn", "Останній Z-звіт");
+    box(zg, 2, 0, "repLastzrepdate", "Дата останнього Z-звіту");
+    box(zg, 3, 0, "Lstrcppreshift", "Останній чек попередньої зміни");
+    box(zg, 4, 0, "ZRepbalance", "Залишок Z-звітів");
+    zg->setRowStretch(5, 1);
+    bv->addWidget(closed);
+    gv->addWidget(body);
+    v->addWidget(group);
+    v->addStretch();
+    return page;
+}
+
+void TForm1::cb_statusClick() {
+    const bool on = child<QCheckBox>("cb_status")->isChecked();
+    auto* body = child<QWidget>("gr_status");
+    body->setEnabled(on);
+    paintBody(body, on);
+}
+
+void TForm1::hideblckedinfo() {
+    for (const char* name : {"lb_ecrblckd", "lb_72hours", "lb_personalization"})
+        child<QWidget>(name)->setVisible(false);
+    for (const char* name : {"L16", "L17"}) {
+        auto* e = child<QLineEdit>(name);
+        e->clear();
+        e->setStyleSheet("color: black");
+        e->setToolTip(QString());
+    }
+}
+
+// Fields 20 and 21 of get_status: the register refuses work until the reason is gone.
+void TForm1::setBlocked(const ecr::TStringDynArray& f) {
+    if (link_.ModelIdx != 2) {
+        hideblckedinfo();
+        return;
+    }
+    struct Flag {
+        size_t field;
+        const char* label;
+        const char* box;
+    };
+    const Flag flags[] = {{20, "lb_72hours", "L16"}, {21, "lb_personalization", "L17"}};
+    bool any = false;
+    for (const Flag& fl : flags) {
+        auto* label = child<QLabel>(fl.label);
+        auto* e = child<QLineEdit>(fl.box);
+        const bool on = fl.field < f.size() && f[fl.field] != "0";
+        label->setVisible(on);
+        if (on) {
+            e->setText(label->text());
+            e->setStyleSheet("color: red");
+            e->setToolTip(label->toolTip());
+            msg_put(label->toolTip());
+        } else {
+            e->clear();
+            e->setStyleSheet("color: black");
+            e->setToolTip(QString());
+        }
+        any = any || on;
+    }
+    child<QWidget>("lb_ecrblckd")->setVisible(any);
+}
+
+void TForm1::bt_FillClick() {
+    ClrStsAll();
+    hideblckedinfo();
+    auto* info = child<QGroupBox>("grECRinf");
+    info->setEnabled(true);
+    paintBody(child<QWidget>("grECRinfBody"), true);
+    for (const char* name : {"L9", "L16", "L17", "L18"}) paintBody(child<QWidget>(name), false);
+
+    auto set = [this](const char* name, const QString& text) {
+        child<QLineEdit>(name)->setText(text);
+    };
+    ecr::TStringDynArray f;
+    int32_t last = 0;
+    auto run = [&](const char* line, const char* suffix) {
+        last = execLine(line, f);
+        if (f[0] == "0") return true;
+        msg_put(ToAnsi(W(WMsg::Error)) + " " + std::to_string(last) + suffix);
+        return false;
+    };
+    const QString none = " - ";
+
+    if (!run("read_table;0;1;", " (Model)")) {
+        if (last == 301 && link_.PortOpened) bt_DiscnctClick();
+        return;
+    }
+    set("Model", field(f, 1));
+    if (run("get_date_time;", " (Date;time)")) {
+        set("pg1_curdate", field(f, 1));
+        set("pg1_curtime", field(f, 2));
+    }
+    if (run("read_table;16;1", " (Service date)")) set("srvDate1", field(f, 1));
+    if (run("get_fm_status", "")) {
+        const bool only_code = f.size() == 1;
+        set("NumTaxratechg", only_code ? none : field(f, 5));
+        set("Numofzrep", only_code ? none : field(f, 7));
+        set("NumResets", only_code ? none : field(f, 9));
+    }
+    if (run("get_dev_id;1;", " (Serial number)")) set("SerNum", field(f, 2));
+    if (run("read_fm_table;0;1", "(Board number)")) {
+        set("ManufactDate", field(f, 2));
+        set("Mbsernum", field(f, 3));
+    }
+    if (run("read_fm_table;1;1", "( fm_table;1;1;)")) {
+        if (f.size() == 1) {
+            set("FiscDate", none);
+            set("FiscNumber", none);
+            set("DevNum", none);
+        } else if (f.size() == 6) {
+            set("FiscDate", field(f, 2));
+            set("FiscNumber", field(f, 5));
+            set("DevNum", field(f, 4));
+        }
+    }
+    if (run("read_fm_table;3;0;", " (Last z report)"))
+        set("pg1_lastzdate", f.size() == 1 ? none : field(f, 2));
+    if (run("read_table;35;1;", " (SoftVersion)")) set("SoftVersion", field(f, 1));
+    const int32_t code = execLine("get_status;", f);
+    if (f[0] != "0")
+        ShowerrWind(ecr::ErrCodeToStr(code));
+    else
+        setBlocked(f);
+
+    auto get = [this](const char* name) { return child<QLineEdit>(name)->text(); };
+    ECRinfo = {get("Model"),     get("SoftVersion"),   get("SerNum"),      get("ManufactDate"),
+               get("Mbsernum"),  get("FiscDate"),      get("FiscNumber"),  get("L9"),
+               get("DevNum"),    get("pg1_curdate"),   get("pg1_curtime"), get("pg1_lastzdate"),
+               get("Numofzrep"), get("NumTaxratechg"), get("NumResets"),   get("srvDate1")};
+}
+
+void TForm1::bt_getp1Click() {
+    ClrStsAll();
+    if (link_.PortOpened)
+        bt_FillClick();
+    else
+        ShowerrWind(ecr::ErrCodeToStr(305));
+}
+
+void TForm1::bt_getp5Click() {
+    ClrStsAll();
+    if (!link_.PortOpened)
+        ShowerrWind(ecr::ErrCodeToStr(305));
+    else if (child<QCheckBox>("cb_status")->isChecked())
+        bt_gtStsClick();
+}
+
+void TForm1::bt_gtStsClick() {
+    ClrStsAll();
+    hideblckedinfo();
+    auto e = [this](const char* name) { return child<QLineEdit>(name); };
+    e("shftinterval")->clear();
+    e("LastClRcpt")->clear();
+    ecr::TStringDynArray f;
+    auto run = [&](const char* line) {
+        const int32_t code = execLine(line, f);
+        if (f[0] == "0") return true;
+        ShowerrWind(ecr::ErrCodeToStr(code));
+        return false;
+    };
+
+    if (!run("get_fm_status;")) return;
+    {
+        bool ok7 = false, ok8 = false;
+        const long long z7 = field(f, 7).trimmed().toLongLong(&ok7);
+        const long long z8 = field(f, 8).trimmed().toLongLong(&ok8);
+        e("ZRepbalance")->setText(ok7 && ok8 ? QString::number(z8 - z7) : QString());
+    }
+    if (!run("get_status;")) return;
+    const QString cashier = field(f, 1);
+    e("CashrN")->setText(cashier == "0" ? " -" : cashier);
+    const QString shift_raw = field(f, 2);
+    e("Shift_opn")->setText(shift_raw);
+    static const WMsg kRcpt[] = {WMsg::RcptClosed, WMsg::RcptSale, WMsg::RcptPayment,
+                                 WMsg::RcptReturn};
+    bool num_ok = false;
+    const int rs = field(f, 3).toInt(&num_ok);
+    e("rcpt_sts")->setText(num_ok && rs >= 0 && rs <= 3 ? W(kRcpt[rs]) : QString("???"));
+    e("strt_date")->setText(field(f, 10));
+    e("strt_time")->setText(field(f, 11));
+    e("ShiftNum")->setText(field(f, 13));
+    e("LastClRcpt")->setText(field(f, 14));
+    e("Lstrcppreshift")->setText(field(f, 15));
+    setBlocked(f);
+
+    if (shift_raw == "1") {
+        const QStringList d = e("strt_date")->text().split(QChar::fromLatin1(link_.DateSep));
+        const QStringList t = e("strt_time")->text().split(QChar::fromLatin1(link_.TimeSep));
+        if (d.size() != 3 || t.size() != 3) {
+            putSts(1, W(WMsg::DataError));
+            return;
+        }
+        const QString year = d[2].trimmed().size() == 2 ? "20" + d[2].trimmed() : d[2].trimmed();
+        const QDateTime start(QDate(year.toInt(), d[1].toInt(), d[0].toInt()),
+                              QTime(t[0].toInt(), t[1].toInt(), t[2].toInt()));
+        if (!run("get_date_time_sep")) return;
+        const QDateTime now(QDate(field(f, 3).toInt(), field(f, 2).toInt(), field(f, 1).toInt()),
+                            QTime(field(f, 4).toInt(), field(f, 5).toInt(), field(f, 6).toInt()));
+        if (!start.isValid() || !now.isValid()) {
+            putSts(1, W(WMsg::DataError));
+            return;
+        }
+        const qint64 secs = std::llabs(start.secsTo(now));
+        const QChar sep = QChar::fromLatin1(link_.TimeSep);
+        e("shftinterval")
+            ->setText(QString("%1%2%3%2%4")
+                          .arg(secs / 3600, 2, 10, QLatin1Char('0'))
+                          .arg(sep)
+                          .arg(secs / 60 % 60, 2, 10, QLatin1Char('0'))
+                          .arg(secs % 60, 2, 10, QLatin1Char('0')));
+    }
+    if (shift_raw != "0") {
+        e("Shift_opn")->setText(W(WMsg::ShiftOpen));
+    } else {
+        e("Shift_opn")->setText(W(WMsg::ShiftClosed));
+        for (const char* name : {"ShiftNum", "strt_date", "strt_time"}) e(name)->setText(" -");
+    }
+    if (!run("read_fm_table;3;1;")) return;
+    e("Z1Date")->setText(f.size() == 1 ? " - " : field(f, 2));
+    if (!run("read_fm_table;3;0;")) return;
+    e("repLastzrepn")->setText(f.size() == 1 ? " - " : field(f, 1));
+    e("repLastzrepdate")->setText(f.size() == 1 ? " - " : field(f, 2));
+
+    infstatus.clear();
+    for (const char* name : {"Shift_opn", "ShiftNum", "strt_date", "strt_time", "shftinterval",
+                             "rcpt_sts", "LastClRcpt", "CashrN"})
+        infstatus << e(name)->text();
+    for (const char* name : {"cb_X2", "cb_X3", "cb_X5", "cb_X6", "cb_shift23", "cb_shift24"})
+        infstatus << (child<QCheckBox>(name)->isChecked() ? "1" : "0");
+    for (const char* name :
+         {"Z1Date", "repLastzrepn", "repLastzrepdate", "Lstrcppreshift", "ZRepbalance"})
+        infstatus << e(name)->text();
+}
+
+void TForm1::GetSts1() {
+    ecr::TStringDynArray f;
+    const int32_t code = execLine("get_status;", f);
+    if (f[0] != "0") {
+        ShowerrWind(ecr::ErrCodeToStr(code));
+        return;
+    }
+    child<QLineEdit>("CashrN")->setText(field(f, 1));
+    const char* const boxes[] = {"cb_X2", "cb_X3", "cb_X5", "cb_X6"};
+    for (size_t i = 0; i < 4; ++i) child<QCheckBox>(boxes[i])->setChecked(field(f, 4 + i) == "1");
+    setBlocked(f);
+    NoError();
+}
+
+}  // namespace app

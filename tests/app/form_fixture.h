@@ -1,0 +1,96 @@
+// A main window for one test: a fresh folder (the current folder too) with its settings file,
+// scripted dialogs, no device scan, and optionally a simulated register on COM1.
+#pragma once
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "main_form.h"
+#include "messages.h"
+#include "platform/desktop.h"
+#include "simulator.h"
+
+namespace testing_app {
+
+inline void writeFile(const QString& path, const std::string& bytes) {
+    std::ofstream out(path.toStdString(), std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+inline std::string readFile(const QString& path) {
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Settings of a register on COM1 at 115200 8N1, logging on.
+inline std::string iniFor(const std::string& device, const std::string& model) {
+    return "[Ecr]\r\nModel=" + model +
+           "\r\n[Options]\r\nibaudrate=16\r\nPort=1\r\niparity=0\r\nibytesize=3\r\n"
+           "istopbits=0\r\nHw=F\r\nSw=F\r\nDtr=T\r\nRts=T\r\nMsg=on\r\n[Ports]\r\nCOM1=" +
+           device + "\r\n";
+}
+
+class Fixture {
+  public:
+    explicit Fixture(bool with_register = true) : old_cwd_(QDir::currentPath()) {
+        QDir::setCurrent(dir_.path());
+        if (with_register) {
+            sim::Options o;
+            o.synInterval = std::chrono::milliseconds(50);
+            simulator = std::make_unique<sim::Simulator>(o);
+            simulator->start();
+        }
+    }
+    ~Fixture() {
+        form.reset();
+        simulator.reset();
+        QDir::setCurrent(old_cwd_);
+    }
+
+    QString path(const QString& name) const { return QDir(dir_.path()).filePath(name); }
+    QString iniPath() const { return path("Q735Data_ru.ini"); }
+    std::string device() const { return simulator ? simulator->slavePath() : "/nonexistent"; }
+
+    // Writes the settings file (unless told not to) and opens the window.
+    app::TForm1& open(const std::string* ini = nullptr, bool show = true) {
+        if (ini) writeFile(iniPath(), *ini);
+        app::FormOptions o;
+        o.iniPath = iniPath().toStdString();
+        o.programDir = dir_.path().toStdString();
+        o.desktop = &desktop;
+        o.scanDevices = false;
+        o.endProgram = [this] { ++ends; };
+        form = std::make_unique<app::TForm1>(o);
+        if (show) {
+            form->show();
+            (void)QTest::qWaitForWindowExposed(form.get());
+        }
+        return *form;
+    }
+    app::TForm1& openWith(const std::string& ini) { return open(&ini); }
+
+    // The texts of the message dialogs shown so far.
+    QStringList dialogTexts() const {
+        QStringList out;
+        for (const auto& m : desktop.messages) out << m.text;
+        return out;
+    }
+
+    template <class T>
+    T* child(const char* name) const {
+        return form->findChild<T*>(QString::fromLatin1(name));
+    }
+
+    QTemporaryDir dir_;
+    QString old_cwd_;
+    std::unique_ptr<sim::Simulator> simulator;
+    platform::ScriptedDesktop desktop;
+    std::unique_ptr<app::TForm1> form;
+    int ends = 0;
+};
+
+}  // namespace testing_app
