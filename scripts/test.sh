@@ -21,14 +21,17 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTALVEXIO_GUI=OFF -DTALVEXIO_BENCH=OFF -DTALVEXIO_FUZZ=ON
 cmake --build build-fuzz -j "$JOBS" --target fuzzers
-for f in build-fuzz/fuzz/fuzz_*; do
+# The fuzzers may change their current folder: give them absolute paths.
+for f in "$PWD"/build-fuzz/fuzz/fuzz_*; do
   [ -x "$f" ] || continue
-  echo "== $(basename "$f")"
-  mkdir -p "build-fuzz/corpus/$(basename "$f")"
-  dict="fuzz/$(basename "$f").dict"
+  name=$(basename "$f")
+  echo "== $name"
+  corpus="$PWD/build-fuzz/corpus/$name"
+  mkdir -p "$corpus"
   args=()
-  [ -f "$dict" ] && args=(-dict="$dict")
+  [ -f "$PWD/fuzz/$name.dict" ] && args=(-dict="$PWD/fuzz/$name.dict")
   "$f" "${args[@]}" -max_total_time="${FUZZ_SECONDS:-30}" -timeout=20 -rss_limit_mb=2048 \
-    "build-fuzz/corpus/$(basename "$f")" 2>&1 | tail -n 3
+    "$corpus" 2>&1 | tail -n 3
+  [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "$name failed"; exit 1; }
 done
 echo "all tests passed"
