@@ -9,17 +9,6 @@
 namespace ecr {
 namespace {
 
-void prepare(EcrLink& l) {
-    l.KeepData = 'm';
-    l.NoSave = true;
-}
-
-int32_t send(EcrLink& l, const std::string& payload) {
-    prepare(l);
-    l.MkCmdFrame(payload);
-    return l.SendRcv();
-}
-
 std::string joined(const EcrLink& l) {
     std::string s;
     for (size_t i = 0; i < l.ParamList.size(); ++i) {
@@ -49,7 +38,7 @@ void cmd_open_receipt(EcrLink& l) {
     if (l.ParamCountBad(1)) return l.SetCountError();
     uint8_t type = 0;
     if (!ParseByte(l.ParamList[1], type)) return l.SetParamError(l.ParamList[1]);
-    send(l, std::string("O8") + static_cast<char>(type));
+    l.SendCmd(std::string("O8") + static_cast<char>(type));
 }
 
 void cmd_Sale_PLU(EcrLink& l) {
@@ -75,7 +64,7 @@ void cmd_Sale_PLU(EcrLink& l) {
         payload += IntToBin(code);
     }
     if (n == 4) payload += IntToBin(price);
-    if (send(l, payload) != 0) return;
+    if (l.SendCmd(payload) != 0) return;
     if (!l.CmdOk || l.RcvData.size() != 9) return wrongAnswer(l);
     l.CmdResult =
         std::to_string(l.RcvData[0]) + ";" + SumToStr(BinToInt64(l.RcvData.data() + 1, 8)) + ";";
@@ -88,7 +77,7 @@ void cmd_discount_surcharge(EcrLink& l) {
     int64_t value = 0;
     if (!ParseByte(l.ParamList[1], type)) return l.SetParamError(l.ParamList[1]);
     if (!ParseSum(l.ParamList[2], value)) return l.SetParamError(l.ParamList[2]);
-    if (send(l, std::string("O3") + static_cast<char>(type) + Int40ToBin(value)) != 0) return;
+    if (l.SendCmd(std::string("O3") + static_cast<char>(type) + Int40ToBin(value)) != 0) return;
     if (!l.CmdOk) wrongAnswer(l);
 }
 
@@ -100,13 +89,13 @@ void cmd_comment(EcrLink& l) {
     // The command line is in the register's code page already.
     const std::string text = l.ParamList[2].substr(0, 240);
     if (text.empty()) return l.SetParamError(l.ParamList[2]);
-    send(l, std::string("O5") + static_cast<char>(text.size()) + static_cast<char>(flag) + text);
+    l.SendCmd(std::string("O5") + static_cast<char>(text.size()) + static_cast<char>(flag) + text);
 }
 
 void cmd_print_qrcode(EcrLink& l) {
     if (l.ParamCountBad(1)) return l.SetCountError();
     std::string text = l.ParamList[1].empty() ? std::string(" ") : l.ParamList[1].substr(0, 240);
-    send(l, std::string("QR") + static_cast<char>(text.size()) + '\0' + text);
+    l.SendCmd(std::string("QR") + static_cast<char>(text.size()) + '\0' + text);
 }
 
 void cmd_pay(EcrLink& l) {
@@ -117,7 +106,7 @@ void cmd_pay(EcrLink& l) {
     if (!ParseByte(orZero(l.ParamList[1]), type) || type > 7)
         return l.SetParamError(l.ParamList[1]);
     if (!ParseSum(l.ParamList[2], amount)) return l.SetParamError(l.ParamList[2]);
-    if (send(l, std::string("O2") + static_cast<char>(type) + Int40ToBin(amount)) != 0) return;
+    if (l.SendCmd(std::string("O2") + static_cast<char>(type) + Int40ToBin(amount)) != 0) return;
     if (!l.CmdOk || l.RcvData.size() != 8) return wrongAnswer(l);
     l.CmdResult = SumToStr(BinToInt64(l.RcvData.data(), 8)) + ";";
 }
@@ -125,13 +114,13 @@ void cmd_pay(EcrLink& l) {
 void cmd_print_receipt_copy(EcrLink& l) {
     l.LastMsg = l.ParamList[0];
     if (l.ParamCountBad(0)) return l.SetCountError();
-    send(l, "OF");
+    l.SendCmd("OF");
 }
 
 void cmd_cancel_receipt(EcrLink& l) {
     l.LastMsg = l.ParamList[0];
     if (l.ParamCountBad(0)) return l.SetCountError();
-    send(l, "O4");
+    l.SendCmd("O4");
 }
 
 void cmd_in_out(EcrLink& l) {
@@ -153,12 +142,12 @@ void cmd_in_out(EcrLink& l) {
             payload += field;
         }
     }
-    if (send(l, payload) == 0) l.CmdResult.clear();
+    if (l.SendCmd(payload) == 0) l.CmdResult.clear();
 }
 
 void cmd_Open_cashbox(EcrLink& l) {
     if (l.ParamCountBad(0)) return l.SetCountError();
-    send(l, "DO");
+    l.SendCmd("DO");
 }
 
 void cmd_Cashier_registration(EcrLink& l) {
@@ -176,13 +165,13 @@ void cmd_Cashier_registration(EcrLink& l) {
     } else {
         return l.SetCountError();
     }
-    if (send(l, payload) == 0) l.CmdResult.clear();
+    if (l.SendCmd(payload) == 0) l.CmdResult.clear();
 }
 
 void cmd_Get_cashbox_sum(EcrLink& l) {
     if (l.ParamCountBad(0)) return l.SetCountError();
     l.CmdResult.clear();
-    if (send(l, std::string("70\x01", 3)) != 0) return;
+    if (l.SendCmd(std::string("70\x01", 3)) != 0) return;
     if (!l.CmdOk || l.RcvData.size() != 64) return wrongAnswer(l);
     std::string out;
     for (size_t i = 0; i < 8; ++i) out += SumToStr(BinToInt64(l.RcvData.data() + 8 * i, 8)) + ";";
@@ -191,16 +180,16 @@ void cmd_Get_cashbox_sum(EcrLink& l) {
 
 void cmd_show_subtotal(EcrLink& l) {
     if (l.ParamCountBad(0)) return l.SetCountError();
-    if (send(l, "PS") != 0) return;
+    if (l.SendCmd("PS") != 0) return;
     if (!l.CmdOk || l.RcvData.size() != 8) return wrongAnswer(l);
     l.CmdResult = SumToStr(BinToInt64(l.RcvData.data(), 8)) + ";";
     l.LastErr = 0;
 }
 
 void cmd_print_empty_receipt(EcrLink& l) {
-    if (send(l, std::string("O8\x00", 3)) != 0) return;
+    if (l.SendCmd(std::string("O8\x00", 3)) != 0) return;
     l.sleepMs(300);
-    send(l, std::string("O2") + std::string(6, '\0'));
+    l.SendCmd(std::string("O2") + std::string(6, '\0'));
 }
 
 // The identity record: 20 ASCII digits, two letters, 10 ASCII digits.
@@ -237,8 +226,8 @@ void cmd_mk_pers(EcrLink& l) {
     uint16_t packed_time = 0;
     StrToPackDate(date, packed_date);
     StrToPackTime(time, packed_time);
-    send(l, "AU" + l.PersIdentity + WordToBin(packed_date) + WordToBin(packed_time) +
-                std::string(32, '\0'));
+    l.SendCmd("AU" + l.PersIdentity + WordToBin(packed_date) + WordToBin(packed_time) +
+              std::string(32, '\0'));
 }
 
 const HandlerDef kDefs[] = {

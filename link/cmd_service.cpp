@@ -11,17 +11,6 @@
 namespace ecr {
 namespace {
 
-void prepare(EcrLink& l) {
-    l.KeepData = 'm';
-    l.NoSave = true;
-}
-
-int32_t send(EcrLink& l, const std::string& payload) {
-    prepare(l);
-    l.MkCmdFrame(payload);
-    return l.SendRcv();
-}
-
 void wrongAnswer(EcrLink& l) {
     l.LastErr = 304;
     l.CmdResult.clear();
@@ -44,7 +33,7 @@ std::string text(const Bytes& b, size_t from, size_t count) {
 // Runs a command without parameters.
 void plain(EcrLink& l, const char* payload) {
     if (l.ParamCountBad(0)) return l.SetCountError();
-    send(l, payload);
+    l.SendCmd(payload);
 }
 
 void cmd_Cancel_Command(EcrLink& l) {
@@ -78,7 +67,7 @@ std::string receiptState(uint8_t a) {
 void cmd_get_status(EcrLink& l) {
     if (l.ParamCountBad(0)) return l.SetCountError();
     l.GdsSelMode = 31;
-    if (send(l, "GS") != 0) return;
+    if (l.SendCmd("GS") != 0) return;
     const Bytes& d = l.RcvData;
     if (!l.CmdOk || d.size() <= 28) {
         l.LastMsg = Utf8ToCp1251(texts::Text(texts::Msg::Rc304));
@@ -126,7 +115,7 @@ void cmd_get_status(EcrLink& l) {
 void cmd_get_last_receipt_number(EcrLink& l) {
     if (l.ParamCountBad(0)) return l.SetCountError();
     l.GdsSelMode = 31;
-    if (send(l, "GS") != 0) return;
+    if (l.SendCmd("GS") != 0) return;
     if (!l.CmdOk || l.RcvData.size() < 29) return wrongAnswer(l);
     l.CmdResult = std::to_string(LeToInt32(l.RcvData.data() + 12, 4)) + ";";
     l.RcvData.clear();
@@ -137,7 +126,7 @@ void cmd_paper_feed(EcrLink& l) {
     if (l.ParamCountBad(1)) return l.SetCountError();
     uint8_t lines = 0;
     if (!ParseByte(l.ParamList[1], lines)) return l.SetParamError(l.ParamList[1]);
-    send(l, std::string("LF") + static_cast<char>(lines));
+    l.SendCmd(std::string("LF") + static_cast<char>(lines));
 }
 
 void cmd_indicate(EcrLink& l) {
@@ -151,7 +140,7 @@ void cmd_indicate(EcrLink& l) {
         payload += static_cast<char>(used);
         payload += field;
     }
-    send(l, payload);
+    l.SendCmd(payload);
 }
 
 // The four 32-bit values of an identification block, each followed by a blank.
@@ -165,7 +154,7 @@ void cmd_get_dev_id(EcrLink& l) {
     if (l.ParamCountBad(1)) return l.SetCountError();
     uint8_t block = 0;
     if (!ParseByte(l.ParamList[1], block) || block > 3) return l.SetParamError(l.ParamList[1]);
-    if (send(l, std::string("ID") + static_cast<char>(block)) != 0) return;
+    if (l.SendCmd(std::string("ID") + static_cast<char>(block)) != 0) return;
     const Bytes& d = l.RcvData;
     static constexpr size_t kLength[] = {1, 17, 17, 33};
     // An answer of another length is the register's fault, not a parameter error.
@@ -189,7 +178,7 @@ void cmd_get_dev_id(EcrLink& l) {
 
 void cmd_get_serial_num(EcrLink& l) {
     if (l.ParamCountBad(0)) return l.SetCountError();
-    if (send(l, "04" + IntToBin(0) + IntToBin(1)) != 0) return;
+    if (l.SendCmd("04" + IntToBin(0) + IntToBin(1)) != 0) return;
     const Bytes& d = l.RcvData;
     if (!l.CmdOk || d.size() != 24) return wrongAnswer(l);
     l.CmdResult = std::to_string(LeToInt32(d.data(), 4)) + ";" + IntToStrZ(d[4], 2) + "." +
@@ -200,7 +189,7 @@ void cmd_get_serial_num(EcrLink& l) {
 
 void cmd_get_soft_version(EcrLink& l) {
     if (l.ParamCountBad(0)) return l.SetCountError();
-    if (send(l, "V0") != 0) return;
+    if (l.SendCmd("V0") != 0) return;
     if (!l.CmdOk || l.RcvData.empty()) return wrongAnswer(l);
     l.CmdResult = text(l.RcvData, 0, l.RcvData.size());
     l.RcvData.clear();
@@ -209,7 +198,7 @@ void cmd_get_soft_version(EcrLink& l) {
 
 void cmd_get_sys_monitor(EcrLink& l) {
     if (l.ParamCountBad(0)) return l.SetCountError();
-    if (send(l, "GM") != 0) {
+    if (l.SendCmd("GM") != 0) {
         l.CmdResult = "-1;";
         return;
     }
@@ -260,7 +249,7 @@ void cmd_reset_ecr_error(EcrLink& l) {
     if (l.ParamCountBad(1)) return l.SetCountError();
     uint8_t number = 0;
     if (!ParseByte(l.ParamList[1], number)) return l.SetParamError(l.ParamList[1]);
-    if (send(l, std::string("OA") + static_cast<char>(number)) != 0) return;
+    if (l.SendCmd(std::string("OA") + static_cast<char>(number)) != 0) return;
     if (!l.CmdOk || l.RcvData.empty()) return wrongAnswer(l);
     const std::string code = std::to_string(l.RcvData[0]);
     const std::string msg = NormSpaces(text(l.RcvData, 1, l.RcvData.size() - 1));
@@ -287,7 +276,7 @@ std::string charLines(int first, int last) {
 }
 
 int32_t sendText(EcrLink& l, const std::string& t) {
-    return send(l, std::string("O5") + static_cast<char>(t.size()) + '\0' + t);
+    return l.SendCmd(std::string("O5") + static_cast<char>(t.size()) + '\0' + t);
 }
 
 void cmd_printer_char_table(EcrLink& l) {

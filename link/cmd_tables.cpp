@@ -288,13 +288,14 @@ const WriteSpec kWrites[] = {
     {44, 3, Rule::Zero, 0, "s"},
 };
 
-bool parseValues(Values& v, std::string_view spec) {
+bool parseValues(Values& v, std::string_view layout) {
     size_t i = 0;
-    while (i < spec.size()) {
-        const char kind = spec[i++];
+    while (i < layout.size()) {
+        const char kind = layout[i++];
         size_t n = 0;
-        while (i < spec.size() && spec[i] >= '0' && spec[i] <= '9') n = n * 10 + (spec[i++] - '0');
-        while (i < spec.size() && spec[i] == ' ') ++i;
+        while (i < layout.size() && layout[i] >= '0' && layout[i] <= '9')
+            n = n * 10 + (layout[i++] - '0');
+        while (i < layout.size() && layout[i] == ' ') ++i;
         const bool ok = kind == 't'   ? v.text(n)
                         : kind == 'b' ? v.byte()
                         : kind == 'i' ? v.int32()
@@ -304,9 +305,9 @@ bool parseValues(Values& v, std::string_view spec) {
     return true;
 }
 
-size_t valueCount(std::string_view spec) {
+size_t valueCount(std::string_view layout) {
     size_t n = 0;
-    for (char c : spec) n += c == 't' || c == 'b' || c == 'i' || c == 's';
+    for (char c : layout) n += c == 't' || c == 'b' || c == 'i' || c == 's';
     return n;
 }
 
@@ -322,8 +323,8 @@ void writePair(EcrLink& l, int32_t table, int32_t index, size_t params, bool wid
     }
     if (index == 2 && params != 4) return l.SetCountError();
     Values v(l);
-    const char* spec = index == 2 ? (wide ? "i i" : "b b") : (wide ? "i" : "b");
-    if (!parseValues(v, spec)) return;
+    const char* layout = index == 2 ? (wide ? "i i" : "b b") : (wide ? "i" : "b");
+    if (!parseValues(v, layout)) return;
     sendWrite(l, table, index, v.bytes());
 }
 
@@ -369,17 +370,18 @@ void cmd_write_table(EcrLink& l) {
         default:
             break;
     }
-    const WriteSpec* spec = nullptr;
+    const WriteSpec* layout = nullptr;
     for (const auto& w : kWrites)
-        if (w.table == table) spec = &w;
-    if (spec == nullptr) {
+        if (w.table == table) layout = &w;
+    if (layout == nullptr) {
         l.LastErr = 310;
         return;
     }
-    if (spec->count != 0 && params != static_cast<size_t>(spec->count)) return l.SetCountError();
+    if (layout->count != 0 && params != static_cast<size_t>(layout->count))
+        return l.SetCountError();
     // Without an exact count the values must at least be there.
-    if (params < 2 + valueCount(spec->values)) return l.SetCountError();
-    switch (spec->rule) {
+    if (params < 2 + valueCount(layout->values)) return l.SetCountError();
+    switch (layout->rule) {
         case Rule::Zero:
             index = 0;
             break;
@@ -389,14 +391,14 @@ void cmd_write_table(EcrLink& l) {
         case Rule::Unchanged:
             break;
         case Rule::Range:
-            if (index < 0 || index >= spec->last) {
+            if (index < 0 || index >= layout->last) {
                 l.LastErr = 302;
                 return;
             }
             break;
     }
     Values v(l);
-    if (!parseValues(v, spec->values)) return;
+    if (!parseValues(v, layout->values)) return;
     sendWrite(l, table, index, v.bytes());
 }
 

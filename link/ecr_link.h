@@ -76,6 +76,9 @@ class EcrLink {
 
     bool CheckReady();
     int32_t SendRcv();
+    // The usual step of a handler: the answer kept for decoding, no reply file, the frame
+    // built and exchanged.
+    int32_t SendCmd(std::string_view payload);
 
     // --- bulk transfer ---
     std::atomic<bool> OkFlag{false};

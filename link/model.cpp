@@ -4,10 +4,7 @@
 namespace ecr {
 
 bool EcrLink::QueryVersion(std::string& text) {
-    KeepData = 'm';
-    NoSave = true;
-    MkCmdFrame(std::string_view("V0"));
-    if (SendRcv() != 0) return false;
+    if (SendCmd("V0") != 0) return false;
     if (!CmdOk || RcvData.size() != 32) {
         LastErr = 301;
         return false;
@@ -19,10 +16,7 @@ bool EcrLink::QueryVersion(std::string& text) {
 
 void EcrLink::QueryGM(std::string& text) {
     GmResult.clear();
-    KeepData = 'm';
-    NoSave = true;
-    MkCmdFrame(std::string_view("GM"));
-    if (SendRcv() != 0) {
+    if (SendCmd("GM") != 0) {
         text = GmResult = "-1;";
         return;
     }

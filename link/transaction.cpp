@@ -122,6 +122,13 @@ int32_t EcrLink::SendRcv() {
     return exchange(false);
 }
 
+int32_t EcrLink::SendCmd(std::string_view payload) {
+    KeepData = 'm';
+    NoSave = true;
+    MkCmdFrame(payload);
+    return SendRcv();
+}
+
 int32_t EcrLink::BulkSendRcv() {
     return exchange(true);
 }
