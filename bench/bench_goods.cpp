@@ -5,68 +5,41 @@
 // Argument: baud rate. At 115200 baud the read takes about half a minute, at 9600 about six and
 // a half minutes.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 
-#include "ecr_link.h"
+#include "bench_rig.h"
 #include "reg_goods.h"
-#include "sim_fixture.h"
-#include "simulator.h"
 #include "wire_time.h"
+#include "work_dir.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench_support::Clock;
 
 void BM_GetPlusFullBase(benchmark::State& state) {
     const int baud = static_cast<int>(state.range(0));
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("talvexio-bench-goods-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const auto old = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
+    testing_support::WorkDir dir;
 
-    sim::Options o;
-    o.baud = baud;
-    sim::Simulator simulator(o);
-    sim::fillGoods(simulator.reg(), sim::kMaxGoods);
+    bench_support::Rig rig(baud);
+    sim::fillGoods(rig.simulator.reg(), sim::kMaxGoods);
     const std::size_t image = sim::kMaxGoods * sim::kGoodSize;
-    simulator.start();
-
-    ecr::EcrLink link;
-    const std::string path = simulator.slavePath();
-    link.sio.setResolver([path](int) { return path; });
-    testing_support::setLine(link.PortCfg, 1, baud == 9600 ? 12 : 16);
-    if (!link.OpenCom()) {
-        state.SkipWithError("cannot open the simulated register");
-        return;
-    }
+    if (!rig.open(state)) return;
 
     for (auto _ : state) {
         std::filesystem::remove("plu.bin");
-        link.CmdLine = "get_plus;1;999999;;";
+        rig.link.CmdLine = "get_plus;1;999999;;";
         std::string reply;
         const auto t0 = Clock::now();
-        link.ExecCmd(reply);
-        const double measured = std::chrono::duration<double>(Clock::now() - t0).count();
+        rig.link.ExecCmd(reply);
+        const double measured = bench_support::secondsSince(t0);
         if (reply != "0;" || std::filesystem::file_size("plu.bin") != image)
             state.SkipWithError("goods read failed");
-        // "57" + first + last: a 10-byte payload.
-        const double wire =
-            bench_support::wireSeconds(bench_support::exchangeBytes(10, image), baud) +
-            bench_support::kPauseAfterFrame;
         state.counters["goods_bytes"] = static_cast<double>(image);
-        state.counters["measured_s"] = measured;
-        state.counters["wire_s"] = wire;
-        state.counters["ratio"] = measured / wire;
+        // "57" + first + last: a 10-byte payload.
+        bench_support::report(state, measured, bench_support::exchangeSeconds(10, image, baud));
     }
-    link.CloseCom();
-    simulator.stop();
-    std::filesystem::current_path(old);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -5,21 +5,19 @@
 // Arguments: baud rate, journal size in KiB. The 9600-baud case uses a smaller journal: 2 MB
 // would take about forty minutes of wire time, and the ratio does not depend on the size.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
 #include <stdexcept>
+#include <string>
 
-#include "ecr_link.h"
+#include "bench_rig.h"
 #include "reg_journal.h"
 #include "reg_receipt.h"
-#include "sim_fixture.h"
-#include "simulator.h"
 #include "wire_time.h"
+#include "work_dir.h"
 
 // ---- allocations of the measuring thread ----
 
@@ -80,11 +78,7 @@ void operator delete[](void* p, std::size_t) noexcept {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-int baudIdx(int baud) {
-    return baud == 9600 ? 12 : 16;
-}
+using bench_support::Clock;
 
 // A day's receipts: five lines each, paid in cash, with the odd comment.
 void fillJournal(sim::Register& reg, std::size_t bytes) {
@@ -114,40 +108,24 @@ void fillJournal(sim::Register& reg, std::size_t bytes) {
 void BM_GetEjWhole(benchmark::State& state) {
     const int baud = static_cast<int>(state.range(0));
     const std::size_t target = static_cast<std::size_t>(state.range(1)) * 1024;
+    testing_support::WorkDir dir;
 
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("talvexio-bench-ej-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const auto old = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
-
-    sim::Options o;
-    o.baud = baud;
-    sim::Simulator simulator(o);
-    fillJournal(simulator.reg(), target);
-    const std::size_t image = sim::journalSize(simulator.reg());
-    simulator.start();
-
-    ecr::EcrLink link;
-    const std::string path = simulator.slavePath();
-    link.sio.setResolver([path](int) { return path; });
-    testing_support::setLine(link.PortCfg, 1, baudIdx(baud));
-    if (!link.OpenCom()) {
-        state.SkipWithError("cannot open the simulated register");
-        return;
-    }
+    bench_support::Rig rig(baud);
+    fillJournal(rig.simulator.reg(), target);
+    const std::size_t image = sim::journalSize(rig.simulator.reg());
+    if (!rig.open(state)) return;
 
     for (auto _ : state) {
         std::filesystem::remove("ej.bin");
         // Names and barcodes in the sale records: the whole journal as the register keeps it.
-        link.CmdLine = "get_ej;96;0;0;;";
+        rig.link.CmdLine = "get_ej;96;0;0;;";
         std::string reply;
         const long long before = gLive.load();
         gPeak = before;
         tCounting = true;
         const auto t0 = Clock::now();
-        link.ExecCmd(reply);
-        const double measured = std::chrono::duration<double>(Clock::now() - t0).count();
+        rig.link.ExecCmd(reply);
+        const double measured = bench_support::secondsSince(t0);
         tCounting = false;
         const long long peak = gPeak.load() - before;
         std::error_code ec;
@@ -157,20 +135,11 @@ void BM_GetEjWhole(benchmark::State& state) {
                                      std::to_string(ec ? 0 : got) + " of " + std::to_string(image);
             state.SkipWithError(what.c_str());
         }
-        const double wire =
-            bench_support::wireSeconds(bench_support::exchangeBytes(11, image), baud) +
-            bench_support::kPauseAfterFrame;
         state.counters["journal_bytes"] = static_cast<double>(image);
-        state.counters["measured_s"] = measured;
-        state.counters["wire_s"] = wire;
-        state.counters["ratio"] = measured / wire;
+        bench_support::report(state, measured, bench_support::exchangeSeconds(11, image, baud));
         state.counters["peak_bytes"] = static_cast<double>(peak);
         state.counters["peak_over_size"] = static_cast<double>(peak) / static_cast<double>(image);
     }
-    link.CloseCom();
-    simulator.stop();
-    std::filesystem::current_path(old);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

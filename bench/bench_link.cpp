@@ -2,44 +2,22 @@
 // goods records and 100 text transactions. Reports measured time over wire time.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <string>
 
-#include "ecr_link.h"
-#include "sim_fixture.h"
-#include "simulator.h"
+#include "bench_rig.h"
 #include "wire_time.h"
 
 namespace {
 
 constexpr int kBaud = 115200;
 
-struct Rig {
-    sim::Simulator simulator;
-    ecr::EcrLink link;
-    explicit Rig(int baud) : simulator(options(baud)) {
-        simulator.start();
-        const std::string path = simulator.slavePath();
-        link.sio.setResolver([path](int) { return path; });
-        testing_support::setLine(link.PortCfg, 1);
-        if (!link.OpenCom()) throw std::runtime_error("cannot open the simulated register");
-    }
-    static sim::Options options(int baud) {
-        sim::Options o;
-        o.baud = baud;
-        return o;
-    }
-};
-
-using Clock = std::chrono::steady_clock;
-
-void report(benchmark::State& state, double measured, double wire) {
-    state.counters["measured_s"] = measured;
-    state.counters["wire_s"] = wire;
-    state.counters["ratio"] = measured / wire;
-}
+using bench_support::Clock;
+using bench_support::report;
+using bench_support::Rig;
 
 void BM_BulkAnswerOf5120Records(benchmark::State& state) {
     Rig rig(kBaud);
+    if (!rig.open(state)) return;
     const std::size_t data = 5120 * 70;
     rig.simulator.script("57", sim::Answer::ok(sim::Bytes(data, 0x5A)));
     const std::string payload = std::string("57") + std::string(8, '\0');
@@ -49,28 +27,23 @@ void BM_BulkAnswerOf5120Records(benchmark::State& state) {
         rig.link.BulkNoSave = true;
         const auto t0 = Clock::now();
         const int32_t rc = rig.link.BulkSendRcv();
-        const double measured = std::chrono::duration<double>(Clock::now() - t0).count();
+        const double measured = bench_support::secondsSince(t0);
         if (rc != 0 || rig.link.RcvData.size() != data) state.SkipWithError("transfer failed");
-        const double wire =
-            bench_support::wireSeconds(bench_support::exchangeBytes(payload.size(), data), kBaud) +
-            bench_support::kPauseAfterFrame;
-        report(state, measured, wire);
+        report(state, measured, bench_support::exchangeSeconds(payload.size(), data, kBaud));
     }
 }
 
 void BM_HundredTextTransactions(benchmark::State& state) {
     Rig rig(kBaud);
+    if (!rig.open(state)) return;
     std::string version;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         for (int i = 0; i < 100; ++i) {
             if (!rig.link.QueryVersion(version)) state.SkipWithError("version query failed");
         }
-        const double measured = std::chrono::duration<double>(Clock::now() - t0).count();
-        const double wire =
-            100 * (bench_support::wireSeconds(bench_support::exchangeBytes(2, 32), kBaud) +
-                   bench_support::kPauseAfterFrame);
-        report(state, measured, wire);
+        const double measured = bench_support::secondsSince(t0);
+        report(state, measured, 100 * bench_support::exchangeSeconds(2, 32, kBaud));
     }
 }
 

@@ -25,4 +25,9 @@ inline double wireSeconds(std::size_t bytes, int baud) {
     return bytes * 10.0 / baud;
 }
 
+// One exchange with the pause after its frame.
+inline double exchangeSeconds(std::size_t payload, std::size_t data, int baud) {
+    return wireSeconds(exchangeBytes(payload, data), baud) + kPauseAfterFrame;
+}
+
 }  // namespace bench_support

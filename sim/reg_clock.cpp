@@ -11,12 +11,6 @@ namespace sim {
 
 namespace {
 
-std::optional<Answer> sizeCheck(const Bytes& p, std::size_t need) {
-    if (p.size() < need) return Answer::nak(code::kTooLittleData);
-    if (p.size() > need) return Answer::nak(code::kTooMuchData);
-    return std::nullopt;
-}
-
 std::time_t registerTime(Register& r) {
     return std::time(nullptr) + static_cast<std::time_t>(r.state<ClockState>().offsetSeconds);
 }

@@ -19,17 +19,6 @@ namespace {
 constexpr std::uint8_t kFmReportSelector = 15;
 constexpr std::int32_t kServicePasswordTable = 5;
 
-std::optional<Answer> sizeCheck(const Bytes& p, std::size_t need) {
-    if (p.size() < need) return Answer::nak(code::kTooLittleData);
-    if (p.size() > need) return Answer::nak(code::kTooMuchData);
-    return std::nullopt;
-}
-
-void appendI64(Bytes& out, std::int64_t v) {
-    const auto u = static_cast<std::uint64_t>(v);
-    for (int i = 0; i < 8; ++i) out.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
-}
-
 void appendField(Bytes& out, std::string_view s, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i)
         out.push_back(i < s.size() ? static_cast<std::uint8_t>(s[i]) : std::uint8_t{0});
@@ -329,7 +318,7 @@ Answer fmReport(Register& r, const Bytes& p) {
 // "AU": the identity record (32 bytes), date, time and 32 zero bytes become a
 // personalization record.
 static Answer personalize(Register& r, const Bytes& p) {
-    if (p.size() != 70) return Answer::nak(p.size() < 70 ? 4 : 5);
+    if (auto refused = sizeCheck(p, 70)) return *refused;
     const std::string id(p.begin() + 2, p.begin() + 34);
     const std::uint8_t rc = fmAppendPersonalization(r, id.substr(22));
     return rc ? Answer::nak(rc) : Answer::ok();

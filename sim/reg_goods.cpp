@@ -13,17 +13,6 @@ namespace sim {
 
 namespace {
 
-std::int64_t getI64(const Bytes& b, std::size_t off) {
-    std::uint64_t u = 0;
-    for (int i = 0; i < 8; ++i) u |= static_cast<std::uint64_t>(b[off + i]) << (8 * i);
-    return static_cast<std::int64_t>(u);
-}
-
-void appendI64(Bytes& out, std::int64_t v) {
-    const auto u = static_cast<std::uint64_t>(v);
-    for (int i = 0; i < 8; ++i) out.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
-}
-
 GoodsState& goods(Register& r) {
     return r.state<GoodsState>();
 }
@@ -47,12 +36,6 @@ std::optional<std::uint8_t> badRecord(const Good& g) {
     if ((g.flags & 0x07) > 4 || g.dept > 63 || g.name.empty() || g.name[0] == '\0')
         return code::kBadGoods;
     if (g.barcode < 0) return code::kGoodsBarcode;
-    return std::nullopt;
-}
-
-std::optional<Answer> sizeCheck(const Bytes& p, std::size_t need) {
-    if (p.size() < need) return Answer::nak(code::kTooLittleData);
-    if (p.size() > need) return Answer::nak(code::kTooMuchData);
     return std::nullopt;
 }
 

@@ -25,8 +25,7 @@ Answer monitor(Register& r, const Bytes&) {
 
 // "01" + table 0 + record index: any index gives the one record.
 Answer idRecord(Register& r, const Bytes& payload) {
-    if (payload.size() < 10) return Answer::nak(code::kTooLittleData);
-    if (payload.size() > 10) return Answer::nak(code::kTooMuchData);
+    if (auto e = sizeCheck(payload, 10)) return *e;
     std::string text = r.state<IdentityState>().idText;
     if (text.size() < kIdRecordSize) text.resize(kIdRecordSize, ' ');
     return Answer::ok(toBytes(text));

@@ -18,26 +18,6 @@ using namespace journal;
 
 constexpr std::size_t kTapeCapacity = 64u << 20;  // bytes the journal memory holds
 
-void appendI40(Bytes& out, std::int64_t v) {
-    const auto u = static_cast<std::uint64_t>(v);
-    for (int i = 0; i < 5; ++i) out.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
-}
-
-void appendI64(Bytes& out, std::int64_t v) {
-    const auto u = static_cast<std::uint64_t>(v);
-    for (int i = 0; i < 8; ++i) out.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
-}
-
-std::int64_t getI40(const Bytes& b, std::size_t off) {
-    std::uint64_t u = 0;
-    for (int i = 0; i < 5; ++i) u |= std::uint64_t{b[off + i]} << (8 * i);
-    return static_cast<std::int64_t>(u);
-}
-
-std::uint16_t getU16(const Bytes& b, std::size_t off) {
-    return static_cast<std::uint16_t>(b[off] | b[off + 1] << 8);
-}
-
 std::int32_t clip32(std::int64_t v) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
 }
@@ -313,7 +293,7 @@ Answer tape(Register& r, const Bytes& p) {
         if (e.kind == kClosed && (kind == 0 || kind == 1)) {
             xml += "  <RECEIPT N=\"" + std::to_string(getI32(e.payload, 8)) + "\" DATE=\"" +
                    dateText(getU16(e.payload, 4)) + "\" TIME=\"" + timeText(getU16(e.payload, 6)) +
-                   "\" SUM=\"" + money(getI40(e.payload, 12)) + "\"/>\r\n";
+                   "\" SUM=\"" + money(getU40(e.payload, 12)) + "\"/>\r\n";
         } else if (e.kind == kDaily && (kind == 0 || kind == 2)) {
             xml += "  <ZREPORT N=\"" + std::to_string(getU16(e.payload, 4)) + "\" DATE=\"" +
                    dateText(getU16(e.payload, 486)) + "\" TIME=\"" +
@@ -337,7 +317,7 @@ Answer tapeStatus(Register& r, const Bytes& p) {
             if (!first) first = &e;
             last = &e;
             ++receipts;
-            sum += getI40(e.payload, 12);
+            sum += getU40(e.payload, 12);
         }
         if (e.kind == kCancelled) ++cancelled;
         if (e.kind == kDaily) ++dailies;

@@ -19,30 +19,6 @@ struct ReceiptHooks {
     std::vector<ReceiptHook> hooks;
 };
 
-std::int64_t getI40(const Bytes& b, std::size_t off) {
-    std::uint64_t u = 0;
-    for (int i = 0; i < 5; ++i) u |= static_cast<std::uint64_t>(b[off + i]) << (8 * i);
-    if (u & (std::uint64_t{1} << 39)) u |= ~std::uint64_t{0} << 40;  // sign of the 40-bit field
-    return static_cast<std::int64_t>(u);
-}
-
-std::int64_t getI64(const Bytes& b, std::size_t off) {
-    std::uint64_t u = 0;
-    for (int i = 0; i < 8; ++i) u |= static_cast<std::uint64_t>(b[off + i]) << (8 * i);
-    return static_cast<std::int64_t>(u);
-}
-
-void appendI64(Bytes& out, std::int64_t v) {
-    const auto u = static_cast<std::uint64_t>(v);
-    for (int i = 0; i < 8; ++i) out.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
-}
-
-std::optional<Answer> sizeCheck(const Bytes& p, std::size_t need) {
-    if (p.size() < need) return Answer::nak(code::kTooLittleData);
-    if (p.size() > need) return Answer::nak(code::kTooMuchData);
-    return std::nullopt;
-}
-
 ReceiptState& rstate(Register& r) {
     return r.state<ReceiptState>();
 }
@@ -419,11 +395,14 @@ void onReceiptClosed(Register& r, ReceiptHook hook) {
     r.locked([&](Register& reg) { reg.state<ReceiptHooks>().hooks.push_back(std::move(hook)); });
 }
 
-
 // Receipts follow the register's own clock, which set_date and set_time move.
-std::uint16_t nowPackedDate(Register& r) { return clockPackedDate(r); }
+std::uint16_t nowPackedDate(Register& r) {
+    return clockPackedDate(r);
+}
 
-std::uint16_t nowPackedTime(Register& r) { return clockPackedTime(r); }
+std::uint16_t nowPackedTime(Register& r) {
+    return clockPackedTime(r);
+}
 
 void registerReceipt(Register& r) {
     r.on("O8", openReceipt);

@@ -27,25 +27,6 @@ struct ReportHooks {
     std::vector<ZReportHook> z;
 };
 
-void appendI64(Bytes& out, std::int64_t v) {
-    const auto u = static_cast<std::uint64_t>(v);
-    for (int i = 0; i < 8; ++i) out.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
-}
-
-void putI64(Bytes& out, std::size_t off, std::int64_t v) {
-    const auto u = static_cast<std::uint64_t>(v);
-    for (int i = 0; i < 8; ++i) out[off + i] = static_cast<std::uint8_t>(u >> (8 * i));
-}
-
-void putI32(Bytes& out, std::size_t off, std::int32_t v) {
-    const auto u = static_cast<std::uint32_t>(v);
-    for (int i = 0; i < 4; ++i) out[off + i] = static_cast<std::uint8_t>(u >> (8 * i));
-}
-
-std::int16_t getI16(const Bytes& b, std::size_t off) {
-    return static_cast<std::int16_t>(b[off] | b[off + 1] << 8);
-}
-
 Bytes request(std::string_view code, std::int32_t a, std::int32_t b) {
     Bytes p = toBytes(code);
     appendI32(p, a);

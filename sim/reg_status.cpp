@@ -15,12 +15,6 @@ namespace sim {
 
 namespace {
 
-std::optional<Answer> sizeCheck(const Bytes& p, std::size_t need) {
-    if (p.size() < need) return Answer::nak(code::kTooLittleData);
-    if (p.size() > need) return Answer::nak(code::kTooMuchData);
-    return std::nullopt;
-}
-
 bool model2(Register& r) {
     return r.state<IdentityState>().idText == kModelRows[1];
 }

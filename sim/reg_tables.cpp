@@ -31,11 +31,6 @@ void putText(Bytes& t, std::size_t off, std::string_view s) {
     for (std::size_t i = 0; i < s.size(); ++i) t[off + i] = static_cast<std::uint8_t>(s[i]);
 }
 
-void putI32(Bytes& t, std::size_t off, std::int32_t v) {
-    for (int i = 0; i < 4; ++i)
-        t[off + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i));
-}
-
 Bytes blank(const TableLayout& l) {
     return Bytes(l.recordSize * static_cast<std::size_t>(l.records), 0);
 }
@@ -85,12 +80,6 @@ std::map<std::int32_t, Bytes> defaults() {
     d[45] = Bytes(32, ' ');
     putText(d[45], 0, "KV0735000117 4000123456");
     return d;
-}
-
-std::optional<Answer> sizeCheck(const Bytes& p, std::size_t need) {
-    if (p.size() < need) return Answer::nak(code::kTooLittleData);
-    if (p.size() > need) return Answer::nak(code::kTooMuchData);
-    return std::nullopt;
 }
 
 Bytes versionRecord(Register& r) {

@@ -56,4 +56,11 @@ struct Answer {
     }
 };
 
+// The refusal for a payload that is not exactly `need` bytes long, or nothing.
+inline std::optional<Answer> sizeCheck(const Bytes& p, std::size_t need) {
+    if (p.size() < need) return Answer::nak(code::kTooLittleData);
+    if (p.size() > need) return Answer::nak(code::kTooMuchData);
+    return std::nullopt;
+}
+
 }  // namespace sim

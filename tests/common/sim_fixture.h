@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,6 +60,13 @@ inline void setLine(ecr::TPortCfg& c, int port, int baudIdx = 16) {
     c.RtsOn = true;
 }
 
+// A command line the link refuses before sending anything.
+struct Refusal {
+    std::string line;
+    std::string reply;
+    const char* msg;  // nullptr: LastMsg stays the command line
+};
+
 class SimLinkTest : public ::testing::Test {
   protected:
     static constexpr int kPort = 1;
@@ -99,6 +107,16 @@ class SimLinkTest : public ::testing::Test {
         std::string reply;
         link->ExecCmd(reply);
         return reply;
+    }
+
+    // Every line gets its reply and message, and nothing reaches the register.
+    void expectRefusedBeforeSending(std::span<const Refusal> cases) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.line);
+            EXPECT_EQ(exec(c.line), c.reply);
+            EXPECT_EQ(link->LastMsg, c.msg ? std::string(c.msg) : c.line);
+        }
+        EXPECT_TRUE(payloads().empty());
     }
 
     // Payloads the register received, as strings.

@@ -5,17 +5,13 @@
 
 #include "codecs.h"
 #include "ecr_link.h"
+#include "link_replies.h"
 #include "sim_fixture.h"
 
 namespace {
 
+using testing_support::items;
 using testing_support::SimLinkTest;
-
-std::vector<std::string> items(const std::string& reply) {
-    ecr::TStringDynArray v;
-    ecr::SplitStr(";", reply, v);
-    return v;
-}
 
 class DateTime : public SimLinkTest {};
 
@@ -68,12 +64,7 @@ TEST_F(DateTime, ShortClockReply) {
 }
 
 TEST_F(DateTime, RefusedBeforeSending) {
-    struct Case {
-        const char* line;
-        const char* reply;
-        const char* msg;
-    };
-    const Case cases[] = {
+    const testing_support::Refusal cases[] = {
         {"Get_date_time;1;", "303;", "Incorrect Number of parameters "},
         {"get_date_time_sep;1;", "303;", "Incorrect Number of parameters "},
         {"set_date;1;1;", "303;", "Incorrect Number of parameters "},
@@ -86,12 +77,7 @@ TEST_F(DateTime, RefusedBeforeSending) {
         {"set_time;1;0;60;", "302;", "Wrong  parameters 60"},
         {"set_time;;0;0;", "302;", "Wrong  parameters "},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.line);
-        EXPECT_EQ(exec(c.line), c.reply);
-        EXPECT_EQ(link->LastMsg, c.msg);
-    }
-    EXPECT_TRUE(payloads().empty());
+    expectRefusedBeforeSending(cases);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "codecs.h"
 #include "cp1251.h"
 #include "ecr_link.h"
+#include "link_replies.h"
 #include "reg_fm.h"
 #include "reg_reports.h"
 #include "sim_fixture.h"
@@ -14,18 +15,10 @@
 
 namespace {
 
+using testing_support::items;
+using testing_support::req;
 using testing_support::SimLinkTest;
 using testing_support::WorkDir;
-
-std::string req(const char* code, int32_t table, int32_t index) {
-    return code + ecr::IntToBin(table) + ecr::IntToBin(index);
-}
-
-std::vector<std::string> items(const std::string& reply) {
-    ecr::TStringDynArray v;
-    ecr::SplitStr(";", reply, v);
-    return v;
-}
 
 // A tax-rate record with the given VAT rate of group 1.
 sim::Bytes taxRecord(int32_t number, int16_t vat) {
@@ -179,12 +172,7 @@ TEST_F(Fm, FiscalMemoryReport) {
 }
 
 TEST_F(Fm, RefusedBeforeSending) {
-    struct Case {
-        const char* line;
-        const char* reply;
-        const char* msg;  // nullptr: the command line
-    };
-    const Case cases[] = {
+    const testing_support::Refusal cases[] = {
         {"read_fm_table;3;", "303;", "Incorrect Number of parameters "},
         {"read_fm_table;3;1;;;", "303;", "Incorrect Number of parameters "},
         {"read_fm_table;x;1;", "302;", "Wrong  parameters x"},
@@ -207,12 +195,7 @@ TEST_F(Fm, RefusedBeforeSending) {
          "Wrong  parameters 32.01.2023"},
         {"Execute_fiscal_memory_report;0;1;1;z;", "302;", "Wrong  parameters z"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.line);
-        EXPECT_EQ(exec(c.line), c.reply);
-        EXPECT_EQ(link->LastMsg, c.msg ? std::string(c.msg) : std::string(c.line));
-    }
-    EXPECT_TRUE(payloads().empty());
+    expectRefusedBeforeSending(cases);
 }
 
 }  // namespace

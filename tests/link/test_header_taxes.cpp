@@ -5,22 +5,15 @@
 
 #include "codecs.h"
 #include "ecr_link.h"
+#include "link_replies.h"
 #include "reg_receipt.h"
 #include "sim_fixture.h"
 
 namespace {
 
+using testing_support::items;
+using testing_support::req;
 using testing_support::SimLinkTest;
-
-std::string req(const char* code, int32_t table, int32_t index) {
-    return code + ecr::IntToBin(table) + ecr::IntToBin(index);
-}
-
-std::vector<std::string> items(const std::string& reply) {
-    ecr::TStringDynArray v;
-    ecr::SplitStr(";", reply, v);
-    return v;
-}
 
 class HeaderTaxes : public SimLinkTest {};
 
@@ -98,12 +91,7 @@ TEST_F(HeaderTaxes, WrongTaxReplyLength) {
 }
 
 TEST_F(HeaderTaxes, RefusedBeforeSending) {
-    struct Case {
-        const char* line;
-        const char* reply;
-        const char* msg;
-    };
-    const Case cases[] = {
+    const testing_support::Refusal cases[] = {
         {"get_header;1;", "303;", "Incorrect Number of parameters "},
         {"set_header;1;A;0;", "303;", "Incorrect Number of parameters "},
         {"set_header;0;A;0;0;", "302;", "Wrong  parameters 0"},
@@ -120,12 +108,7 @@ TEST_F(HeaderTaxes, RefusedBeforeSending) {
         {"set_taxes;1;20;0;A;0;0;B;0;0;C;0;1.001;D;", "302;", "Wrong  parameters 1.001"},
         {"get_taxes;x;", "303;", "Incorrect Number of parameters "},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.line);
-        EXPECT_EQ(exec(c.line), c.reply);
-        EXPECT_EQ(link->LastMsg, c.msg);
-    }
-    EXPECT_TRUE(payloads().empty());
+    expectRefusedBeforeSending(cases);
 }
 
 }  // namespace

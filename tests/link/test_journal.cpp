@@ -111,29 +111,19 @@ TEST_F(JournalTest, FileNameInCodePage1251) {
 }
 
 TEST_F(JournalTest, BadParametersSendNothing) {
-    struct Case {
-        const char* line;
-        int code;
-        const char* msg;  // nullptr: LastMsg stays the command line
+    const testing_support::Refusal cases[] = {
+        {"get_ej;1;2;", "302;", nullptr},
+        {"get_ej;1;2;3;", "302;", nullptr},
+        {"get_ej;1;2;3;4;5;", "302;", nullptr},
+        {"get_ej;256;0;0;;", "302;", "Wrong  parameters 256"},
+        {"get_ej;1;a;0;;", "302;", "Wrong  parameters a"},
+        {"get_ej;1;0;3000000000;;", "302;", "Wrong  parameters 3000000000"},
+        {"get_KSEF;70000;0;0;", "302;", "Wrong  parameters 70000"},
+        {"get_KSEF;0;x;0;", "302;", "Wrong  parameters x"},
+        {"get_KSEF;0;0;", "303;", "Incorrect Number of parameters "},
+        {"get_KSEF_status;1;", "303;", "Incorrect Number of parameters "},
     };
-    const Case cases[] = {
-        {"get_ej;1;2;", 302, nullptr},
-        {"get_ej;1;2;3;", 302, nullptr},
-        {"get_ej;1;2;3;4;5;", 302, nullptr},
-        {"get_ej;256;0;0;;", 302, "Wrong  parameters 256"},
-        {"get_ej;1;a;0;;", 302, "Wrong  parameters a"},
-        {"get_ej;1;0;3000000000;;", 302, "Wrong  parameters 3000000000"},
-        {"get_KSEF;70000;0;0;", 302, "Wrong  parameters 70000"},
-        {"get_KSEF;0;x;0;", 302, "Wrong  parameters x"},
-        {"get_KSEF;0;0;", 303, "Incorrect Number of parameters "},
-        {"get_KSEF_status;1;", 303, "Incorrect Number of parameters "},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.line);
-        EXPECT_EQ(exec(c.line), std::to_string(c.code) + ";");
-        EXPECT_EQ(link->LastMsg, c.msg ? std::string(c.msg) : std::string(c.line));
-    }
-    EXPECT_TRUE(payloads().empty());
+    expectRefusedBeforeSending(cases);
 }
 
 TEST_F(JournalTest, ControlTapeGoesToKsefXml) {

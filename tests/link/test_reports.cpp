@@ -12,6 +12,7 @@
 
 using sim::Answer;
 using sim::Fault;
+using testing_support::le;
 using testing_support::readFile;
 using testing_support::WorkDirTest;
 using testing_support::writeFile;
@@ -69,56 +70,44 @@ TEST_F(ReportsTest, CommandsSendTheirPayloads) {
 
 namespace {
 
-struct Refused {
-    const char* line;
-    int code;
-    const char* msg;  // nullptr: LastMsg stays the command line
-};
-
-const Refused kRefused[] = {
-    {"Execute_report;x1 ;1;", 302, "Wrong  parameters Execute_report x1 "},
-    {"Execute_report;x7;1;", 302, "Wrong  parameters Execute_report x7"},
-    {"Execute_report;x1;1;2;3;", 303, "Incorrect Number of parameters "},
-    {"Execute_report;x1;", 303, "Incorrect Number of parameters "},
-    {"Execute_report;x1;1;2;3;4;5;6;", 303, "Incorrect Number of parameters "},
-    {"Execute_report;x1;pw;", 302, "Wrong  parameters pw"},
-    {"Execute_report;x3;1;5;", 303, "Incorrect Number of parameters "},
-    {"Execute_report;x3;1;9;5;", 302, nullptr},
-    {"Execute_report;x3;1;1;1000000;", 302, nullptr},
-    {"Execute_report;x3;1;-1;5;", 302, nullptr},
-    {"Execute_report;x9;1;a;5;", 302, "Wrong  parameters"},
-    {"Execute_report;x9;1;5;b;", 302, "Wrong  parameters b"},
-    {"Execute_report;704;1;9;5;", 302, "Wrong  parameters"},
-    {"Execute_report;702;1;70000;5;", 302, "Wrong  parameters"},
-    {"Execute_X_report;", 303, "Incorrect Number of parameters "},
-    {"Execute_X_report;1.5;", 302, "Wrong  parameters 1.5"},
-    {"Execute_Z_report;1;2;", 303, nullptr},
-    {"Execute_Z_report;x;", 302, nullptr},
-    {"get_report;6;", 302, "Wrong  parameters get_report 6"},
-    {"get_report;256;", 302, "Wrong  parameters 256"},
-    {"get_report;3;1;2;", 303, "Incorrect Number of parameters "},
-    {"get_report;3;x;1;2;", 302, "Wrong  parameters x"},
-    {"get_report;3;7;1;z;", 302, "Wrong  parameters z"},
-    {"clear_report;", 303, "Incorrect Number of parameters "},
-    {"clear_report;x2;1;", 303, "Incorrect Number of parameters "},
-    {"clear_report;x4;", 302, nullptr},
-    {"clear_report;x3;5;", 303, "Incorrect Number of parameters "},
-    {"clear_report;x3;5;3;", 302, "Wrong  parameters 5 3"},
-    {"clear_report;x3;q;3;", 302, "Wrong  parameters q"},
-    {"zero_all_reports;1;", 303, "Incorrect Number of parameters "},
-    {"print_settings;1;", 303, "Incorrect Number of parameters "},
+const testing_support::Refusal kRefused[] = {
+    {"Execute_report;x1 ;1;", "302;", "Wrong  parameters Execute_report x1 "},
+    {"Execute_report;x7;1;", "302;", "Wrong  parameters Execute_report x7"},
+    {"Execute_report;x1;1;2;3;", "303;", "Incorrect Number of parameters "},
+    {"Execute_report;x1;", "303;", "Incorrect Number of parameters "},
+    {"Execute_report;x1;1;2;3;4;5;6;", "303;", "Incorrect Number of parameters "},
+    {"Execute_report;x1;pw;", "302;", "Wrong  parameters pw"},
+    {"Execute_report;x3;1;5;", "303;", "Incorrect Number of parameters "},
+    {"Execute_report;x3;1;9;5;", "302;", nullptr},
+    {"Execute_report;x3;1;1;1000000;", "302;", nullptr},
+    {"Execute_report;x3;1;-1;5;", "302;", nullptr},
+    {"Execute_report;x9;1;a;5;", "302;", "Wrong  parameters"},
+    {"Execute_report;x9;1;5;b;", "302;", "Wrong  parameters b"},
+    {"Execute_report;704;1;9;5;", "302;", "Wrong  parameters"},
+    {"Execute_report;702;1;70000;5;", "302;", "Wrong  parameters"},
+    {"Execute_X_report;", "303;", "Incorrect Number of parameters "},
+    {"Execute_X_report;1.5;", "302;", "Wrong  parameters 1.5"},
+    {"Execute_Z_report;1;2;", "303;", nullptr},
+    {"Execute_Z_report;x;", "302;", nullptr},
+    {"get_report;6;", "302;", "Wrong  parameters get_report 6"},
+    {"get_report;256;", "302;", "Wrong  parameters 256"},
+    {"get_report;3;1;2;", "303;", "Incorrect Number of parameters "},
+    {"get_report;3;x;1;2;", "302;", "Wrong  parameters x"},
+    {"get_report;3;7;1;z;", "302;", "Wrong  parameters z"},
+    {"clear_report;", "303;", "Incorrect Number of parameters "},
+    {"clear_report;x2;1;", "303;", "Incorrect Number of parameters "},
+    {"clear_report;x4;", "302;", nullptr},
+    {"clear_report;x3;5;", "303;", "Incorrect Number of parameters "},
+    {"clear_report;x3;5;3;", "302;", "Wrong  parameters 5 3"},
+    {"clear_report;x3;q;3;", "302;", "Wrong  parameters q"},
+    {"zero_all_reports;1;", "303;", "Incorrect Number of parameters "},
+    {"print_settings;1;", "303;", "Incorrect Number of parameters "},
 };
 
 }  // namespace
 
 TEST_F(ReportsTest, BadParametersSendNothing) {
-    for (const auto& c : kRefused) {
-        SCOPED_TRACE(c.line);
-        EXPECT_EQ(exec(c.line), std::to_string(c.code) + ";");
-        const std::string line = c.line;
-        EXPECT_EQ(link->LastMsg, c.msg ? std::string(c.msg) : line);
-    }
-    EXPECT_TRUE(payloads().empty());
+    expectRefusedBeforeSending(kRefused);
 }
 
 TEST_F(ReportsTest, ZReportIsZ10ThenZ1WithTheSameValue) {
@@ -201,18 +190,6 @@ TEST_F(ReportsTest, ReportCommandsKeepNoReplyData) {
     EXPECT_EQ(exec("Execute_X_report;1;"), "0;");
     EXPECT_EQ(readFile("x1.bin"), "old");
 }
-
-namespace {
-
-int64_t le(const std::string& b, size_t off, int width) {
-    uint64_t v = 0;
-    for (int i = 0; i < width; ++i)
-        v |= uint64_t{static_cast<unsigned char>(b.at(off + i))} << (8 * i);
-    if (width < 8 && (v >> (8 * width - 1)) & 1) v |= ~uint64_t{0} << (8 * width);
-    return static_cast<int64_t>(v);
-}
-
-}  // namespace
 
 // The images follow the receipts of the shift, and each counter starts again when cleared.
 TEST_F(ReportsTest, ImagesFollowSalesAndClearing) {

@@ -8,17 +8,15 @@
 #include "codecs.h"
 #include "ecr_link.h"
 #include "families.h"
+#include "link_replies.h"
 #include "reg_tables.h"
 #include "sim_fixture.h"
 #include "sim_register.h"
 
 namespace {
 
+using testing_support::req;
 using testing_support::SimLinkTest;
-
-std::string req(const char* code, int32_t table, int32_t index) {
-    return code + ecr::IntToBin(table) + ecr::IntToBin(index);
-}
 
 size_t fieldCount(const std::string& reply) {
     ecr::TStringDynArray items;
@@ -137,12 +135,7 @@ TEST_F(Tables, RecordAddressing) {
 
 // Parameter errors: nothing is sent.
 TEST_F(Tables, RefusedBeforeSending) {
-    struct Case {
-        const char* line;
-        const char* reply;
-        const char* msg;  // nullptr: the command line
-    };
-    const Case cases[] = {
+    const testing_support::Refusal cases[] = {
         {"read_table;1;", "303;", "Incorrect Number of parameters "},
         {"read_table;1;2;3;", "303;", "Incorrect Number of parameters "},
         {"read_table;x;1;", "302;", "Wrong  parameters x"},
@@ -179,12 +172,7 @@ TEST_F(Tables, RefusedBeforeSending) {
         {"write_table;45;1;1;", "310;", nullptr},
         {"write_table;-1;1;1;", "310;", nullptr},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.line);
-        EXPECT_EQ(exec(c.line), c.reply);
-        EXPECT_EQ(link->LastMsg, c.msg ? std::string(c.msg) : std::string(c.line));
-    }
-    EXPECT_TRUE(payloads().empty());
+    expectRefusedBeforeSending(cases);
 }
 
 // Replies of the wrong length give 304 and no fields; some tables have their own rules.

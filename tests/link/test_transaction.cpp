@@ -7,11 +7,13 @@
 #include <fstream>
 #include <thread>
 
+#include "file_bytes.h"
 #include "sim_fixture.h"
 
 using sim::Answer;
 using sim::Bytes;
 using sim::Fault;
+using testing_support::readFile;
 using testing_support::SimLinkTest;
 
 namespace {
@@ -20,11 +22,6 @@ Bytes pattern(size_t n) {
     Bytes b(n);
     for (size_t i = 0; i < n; ++i) b[i] = static_cast<uint8_t>(i * 7 + 1);
     return b;
-}
-
-std::string readFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 class TransactionTest : public SimLinkTest {

@@ -2,138 +2,50 @@
 // command lines. Goods are loaded, a receipt is sold and paid, the X report data and the journal
 // are read, a Z report closes the shift, and the counters are read again.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
+#include "process.h"
+#include "work_dir.h"
+
 namespace fs = std::filesystem;
+
+using testing_support::le;
+using testing_support::readFile;
 
 namespace {
 
-const std::string kBin = TALVEXIO_BIN_DIR;
-
-std::string readAll(int fd) {
-    std::string out;
-    char buf[4096];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n <= 0) break;
-        out.append(buf, static_cast<size_t>(n));
-    }
-    return out;
-}
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-int64_t le(const std::string& b, size_t off, int width) {
-    uint64_t v = 0;
-    for (int i = 0; i < width; ++i)
-        v |= uint64_t{static_cast<unsigned char>(b.at(off + i))} << (8 * i);
-    if (width < 8 && (v >> (8 * width - 1)) & 1) v |= ~uint64_t{0} << (8 * width);
-    return static_cast<int64_t>(v);
-}
-
-// ecr-sim as a child process; its first output line is the slave path.
-class SimProcess {
-  public:
-    SimProcess() {
-        int out[2];
-        if (::pipe(out) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(out[1], 1);
-            ::close(out[0]);
-            ::close(out[1]);
-            const std::string prog = kBin + "/sim/ecr-sim";
-            ::execl(prog.c_str(), prog.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(out[1]);
-        out_ = out[0];
-        char c = 0;
-        while (::read(out_, &c, 1) == 1 && c != '\n') path_ += c;
-    }
-    ~SimProcess() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            int st = 0;
-            ::waitpid(pid_, &st, 0);
-        }
-        if (out_ >= 0) ::close(out_);
-    }
-    const std::string& path() const { return path_; }
-
-  private:
-    pid_t pid_ = -1;
-    int out_ = -1;
-    std::string path_;
-};
-
-// Runs ecrcmd in dir on the lines; returns its result lines.
-std::vector<std::string> ecrcmd(const fs::path& dir, const std::string& device,
-                                const std::vector<std::string>& lines) {
-    int in[2], out[2];
-    if (::pipe(in) != 0 || ::pipe(out) != 0) return {};
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(in[0], 0);
-        ::dup2(out[1], 1);
-        for (int fd : {in[0], in[1], out[0], out[1]}) ::close(fd);
-        if (::chdir(dir.c_str()) != 0) ::_exit(126);
-        const std::string prog = kBin + "/tools/ecrcmd";
-        ::execl(prog.c_str(), prog.c_str(), "--device", device.c_str(),
-                static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ::close(in[0]);
-    ::close(out[1]);
+// Runs ecrcmd in the current folder on the lines; returns its result lines.
+std::vector<std::string> ecrcmd(const std::string& device, const std::vector<std::string>& lines) {
     std::string text;
     for (const auto& l : lines) text += l + "\n";
-    // A few hundred bytes: the pipe takes them all before ecrcmd answers.
-    [[maybe_unused]] const ssize_t w = ::write(in[1], text.data(), text.size());
-    ::close(in[1]);
-    const std::string got = readAll(out[0]);
-    ::close(out[0]);
-    int st = 0;
-    ::waitpid(pid, &st, 0);
+    std::istringstream s(testing_support::runWithInput(
+        {testing_support::binPath("tools/ecrcmd"), "--device", device}, text));
     std::vector<std::string> result;
-    std::istringstream s(got);
     for (std::string line; std::getline(s, line);) result.push_back(line);
     return result;
 }
 
 class ScenarioTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("talvexio-scenario-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     std::vector<std::string> run(const std::vector<std::string>& lines) {
         std::vector<std::string> all{"open_port;1;115200;"};
         all.insert(all.end(), lines.begin(), lines.end());
-        auto r = ecrcmd(dir, sim.path(), all);
+        auto r = ecrcmd(sim.path(), all);
         EXPECT_EQ(r.size(), all.size());
         if (!r.empty()) r.erase(r.begin());  // the version text
         return r;
     }
 
-    fs::path dir;
-    SimProcess sim;
+    // ecrcmd inherits the folder, so the reply files land here.
+    testing_support::WorkDir work;
+    const fs::path& dir = work.path();
+    testing_support::SimProcess sim;
 };
 
 // Offsets in x1.bin.
