@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "cmd_table.h"
 #include "ecr_link.h"
 
 using ecr::EcrLink;
@@ -118,4 +119,24 @@ TEST(ExecCmd, SetDirFailureKeepsTheWorkingFolder) {
     EXPECT_EQ(r.reply, "302;");
     EXPECT_EQ(l.LastMsg.rfind("Err set_dir ", 0), 0u);
     EXPECT_EQ(l.WorkDir, "/tmp");
+}
+
+TEST(ExecCmd, EveryListedNameReachesItsHandler) {
+    int handlers = 0;
+    for (const auto& e : ecr::CmdNames) {
+        EcrLink l;
+        CmdRun r = run(l, std::string(e.name) + ";");
+        if (!e.has_handler) {
+            EXPECT_EQ(r.reply, "300;-1;") << e.name;
+            continue;
+        }
+        ++handlers;
+        // With the port closed a register command stops at the port check; a local one
+        // answers for itself. Neither may fall through as a name without a handler.
+        if (e.check) {
+            EXPECT_EQ(r.reply, "305;") << e.name;
+        }
+        EXPECT_NE(r.reply.rfind("300;", 0), 0u) << e.name;
+    }
+    EXPECT_EQ(handlers, 75);
 }
