@@ -183,6 +183,9 @@ int32_t SioPorts::sio_close(int port) {
     if (it == ports_.end()) return -1;
     if (it->second.fd >= 0) {
         ::tcflush(it->second.fd, TCIOFLUSH);
+        // The device may stay open elsewhere (a simulator keeps its side open): give up
+        // the exclusive claim, or the next open by a normal user would be refused.
+        ::ioctl(it->second.fd, TIOCNXCL);
         ::close(it->second.fd);
     }
     ports_.erase(it);
