@@ -12,11 +12,11 @@ EcrLink::Step EcrLink::BulkRcvPacket(int count, int& packets, char& sign) {
         case 0x06:
             ++packets;
             status("#" + std::to_string(packets));
-            if (RxBuf[3] != 0x18) RcvData.insert(RcvData.end(), RxBuf + 4, RxBuf + 4 + data);
+            if (RxBuf[3] != 0x18) appendData(data);
             OkFlag = true;
             return Step::Stop;
         case 0x1D:
-            RcvData.insert(RcvData.end(), RxBuf + 4, RxBuf + 4 + data);
+            appendData(data);
             ++packets;
             status("#" + std::to_string(packets));
             sio.sio_write(ioPort(), AckFrame, 4);

@@ -168,6 +168,7 @@ class EcrLink {
     Step RcvPacket(int count);
     Step BulkRcvPacket(int count, int& packets, char& sign);
     int32_t exchange(bool bulk);
+    void appendData(int count);
 };
 
 // Splits text at sep and at every line break; inner empty items are kept, a trailing

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -84,15 +85,25 @@ void EcrLink::removeStaleReplyFile(const std::string& name) {
     std::filesystem::remove(std::filesystem::path(name), ec);
 }
 
+// Long answers (the journal runs to megabytes) grow the buffer by a quarter at a time:
+// doubling would hold up to three times the answer while the old block is copied.
+void EcrLink::appendData(int count) {
+    if (count <= 0) return;
+    const size_t need = RcvData.size() + static_cast<size_t>(count);
+    if (need > RcvData.capacity())
+        RcvData.reserve(std::max(need, RcvData.size() + RcvData.size() / 4 + 4096));
+    RcvData.insert(RcvData.end(), RxBuf + 4, RxBuf + 4 + count);
+}
+
 EcrLink::Step EcrLink::RcvPacket(int count) {
     const int data = count > 6 ? count - 6 : 0;
     switch (RxBuf[0]) {
         case 0x06:
-            if (RxBuf[3] != 0x18) RcvData.insert(RcvData.end(), RxBuf + 4, RxBuf + 4 + data);
+            if (RxBuf[3] != 0x18) appendData(data);
             CmdOk = true;
             return Step::Stop;
         case 0x1D:
-            RcvData.insert(RcvData.end(), RxBuf + 4, RxBuf + 4 + data);
+            appendData(data);
             sio.sio_write(ioPort(), AckFrame, 4);
             return Step::Go;
         case 0x16:
