@@ -131,21 +131,19 @@ class EcrLink {
     int32_t EjFrom = 0;
     int32_t EjTo = 0;
 
-    // --- receipt family (cmd_receipt.cpp) ---
+    // --- personalization ---
     // The register family's 32-byte identity record that mk_pers writes (20 ASCII digits,
     // two letters, 10 ASCII digits). A setting, empty until configured; mk_pers refuses
     // while it is not set.
     std::string PersIdentity;
-    // --- end receipt family ---
 
-    // --- tables, date and time, fiscal memory (cmd_tables.cpp, cmd_datetime.cpp, cmd_fm.cpp) ---
+    // --- dates and times as text, fiscal-memory files ---
     // The PC's date and time separators, used wherever dates and times become text or are
     // read from text; the window sets them from the locale.
     char DateSep = '.';
     char TimeSep = ':';
     // The last reply file name that read_fm_table built.
     std::string FmFileName;
-    // --- end tables family ---
 
     LinkHooks hooks;
     void beep(int freq_hz, int ms);
