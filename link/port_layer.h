@@ -41,8 +41,6 @@ class SioPorts {
     int nativeHandle(int port) const;
     // What the system said about the last failure of this object (for the message log).
     std::string lastOsError() const;
-    // The write deadline: a line held by flow control must not block the caller forever.
-    void setWriteTimeout(int32_t ms) { write_timeout_ms_ = ms; }
 
     // The line speed in bits per second for a baud code 0..19, 0 for a bad code.
     static int baudRate(int code);
@@ -62,7 +60,8 @@ class SioPorts {
     std::map<int, Port> ports_;
     mutable std::mutex error_mutex_;
     std::string last_error_;
-    int32_t write_timeout_ms_ = 10000;
+    // A line held by flow control must not block the caller forever.
+    static constexpr int32_t write_timeout_ms_ = 10000;
 };
 
 }  // namespace ecr
