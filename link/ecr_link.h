@@ -145,6 +145,11 @@ class EcrLink {
     // The last reply file name that read_fm_table built.
     std::string FmFileName;
 
+    // --- stopping a running exchange ---
+    // Set from another thread to end the running exchange between packets (code 314); the
+    // worker clears it before each job.
+    std::atomic<bool> StopReq{false};
+
     LinkHooks hooks;
     void beep(int freq_hz, int ms);
     void sleepMs(int ms);
@@ -173,5 +178,8 @@ class EcrLink {
 // separator gives no empty item.
 void SplitStr(std::string_view sep, std::string_view text, TStringDynArray& items);
 bool WildMatch(std::string_view text, std::string_view pattern);
+// Splits a result line at ";", taking "\;" as a ";" inside a field (register text may hold
+// one); otherwise as SplitStr.
+void SplitResult(std::string_view text, TStringDynArray& items);
 
 }  // namespace ecr

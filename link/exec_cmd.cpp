@@ -77,6 +77,31 @@ void SplitStr(std::string_view sep, std::string_view text, TStringDynArray& item
     if (pending) items.push_back(cur);
 }
 
+void SplitResult(std::string_view text, TStringDynArray& items) {
+    items.clear();
+    std::string cur;
+    bool pending = false;
+    size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '\\' && i + 1 < text.size() && text[i + 1] == ';') {
+            cur += ';';
+            pending = true;
+            i += 2;
+        } else if (c == ';' || c == '\r' || c == '\n') {
+            items.push_back(cur);
+            cur.clear();
+            pending = false;
+            i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+        } else {
+            cur += c;
+            pending = true;
+            ++i;
+        }
+    }
+    if (pending) items.push_back(cur);
+}
+
 bool WildMatch(std::string_view text, std::string_view pattern) {
     const size_t n = std::min(text.size(), pattern.size());
     for (size_t i = 0; i < n; ++i) {
