@@ -1,0 +1,62 @@
+#include "atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace ecr {
+
+namespace {
+
+bool fail(std::string* error, int err) {
+    if (error) *error = std::strerror(err);
+    return false;
+}
+
+}  // namespace
+
+bool WriteFileAtomic(const std::filesystem::path& path, std::string_view data,
+                     std::string* error) {
+    const std::filesystem::path folder =
+        path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    std::string templ = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    std::vector<char> name(templ.begin(), templ.end());
+    name.push_back('\0');
+    // mkstemp creates the file with O_EXCL: an existing name, a link among them, is never opened.
+    const int fd = mkstemp(name.data());
+    if (fd < 0) return fail(error, errno);
+    auto give_up = [&](int err) {
+        ::close(fd);
+        ::unlink(name.data());
+        return fail(error, err);
+    };
+    // mkstemp makes the file private; the program's files are readable like any other.
+    if (::fchmod(fd, 0644) != 0) return give_up(errno);
+    size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return give_up(errno);
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0) return give_up(errno);
+    if (::close(fd) != 0) {
+        const int err = errno;
+        ::unlink(name.data());
+        return fail(error, err);
+    }
+    if (::rename(name.data(), path.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(name.data());
+        return fail(error, err);
+    }
+    return true;
+}
+
+}  // namespace ecr
