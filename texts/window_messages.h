@@ -130,6 +130,66 @@ enum class WMsg : int {
     MnHelp,
     MnExit,
 
+    // --- Reports page ---
+    // Report file readers: messages ("%1" the file, "%2" and "%3" byte counts, "%4" records).
+    RpNoData,
+    RpByCashiers,
+    RpCashiers,
+    RpHasData,
+    RpReadError,  // "%1": file, "%2": the system's reason
+    RpWrongSize,  // "%1": file, "%2": its size, "%3": the size of the format
+    RpShortFile,  // "%1": file, "%2": its size, "%3": the size of the record
+    RpCutRecord,  // "%1": file, "%2": bytes of the last record, "%3": record size, "%4": records
+    // X1 grid: titles and parameter names.
+    RpParamName,
+    RpParamValue,
+    RpTaxRecNum,
+    RpVatDate,
+    RpVatFlags,
+    RpVatRate,
+    RpLevyRate,
+    RpLevyName,
+    RpCurZNum,
+    RpTurnoverSales,
+    RpTaxSales,
+    RpLevySales,
+    RpTurnoverReturns,
+    RpTaxReturns,
+    RpLevyReturns,
+    RpReceiptsSales,
+    RpReceiptsReturns,
+    // X2 grid titles: department, then sum and quantity each with the sale and return words.
+    RpDepartment,
+    RpSum,
+    RpQuantity,
+    RpSaleWord,
+    RpReturnWord,
+    // X3 grid titles.
+    RpCode,
+    RpPrice,
+    RpGoodsName,
+    RpBarcode,
+    RpStock,
+    RpQtySales,
+    RpMarkupSales,
+    RpDiscountSales,
+    RpTurnoverSalesCol,
+    RpQtyReturns,
+    RpMarkupReturns,
+    RpDiscountReturns,
+    RpTurnoverReturnsCol,
+    // X6 grid titles.
+    RpPeriod,
+    RpTurnover,
+    RpReceiptCount,
+    // Reading, printing and the grid tools.
+    RpSavedIn,
+    RpBadParam,
+    RpExecute,
+    RpZeroQuestion,
+    RpReportsCaption,
+    RpSavedToClipboard,
+
     kCount  // not a message: the number of identifiers
 };
 
