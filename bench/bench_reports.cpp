@@ -1,0 +1,117 @@
+// The report files and the report grid at their largest.
+//
+// BM_ReadX3Full: an x3.bin of 5120 goods with names, barcodes and stock quantities (the
+// register's whole base) read into the grid, its X3.CSV written and its columns sized, as the
+// page does before showing it. Goal: under 100 ms.
+//
+// BM_Grid1M: the grid filled with 10^6 rows of two columns (a row number and a journal line),
+// as the journal rendering fills it. Counters: the heap the grid holds (goal: under 200 MB) and
+// the time of one cell read at a random place, which is what a scrolling view asks for.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <chrono>
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "cp1251.h"
+#include "file_bytes.h"
+#include "report_grid.h"
+#include "report_readers.h"
+#include "work_dir.h"
+
+namespace {
+
+void put(std::string& b, std::size_t off, std::int64_t v, int width) {
+    for (int i = 0; i < width; ++i)
+        b[off + i] = static_cast<char>(static_cast<std::uint64_t>(v) >> (8 * i));
+}
+
+std::string fullX3() {
+    constexpr std::size_t kRec = 124;
+    std::string b(1 + 5120 * kRec, '\0');
+    b[0] = 7;
+    const std::string name = ecr::Utf8ToCp1251("Товар тестовий номер ");
+    for (std::size_t i = 0; i < 5120; ++i) {
+        const std::size_t o = 1 + i * kRec;
+        put(b, o, static_cast<std::int64_t>(i + 1), 4);
+        put(b, o + 4, 1999 + static_cast<std::int64_t>(i), 4);
+        std::string n = name + std::to_string(i + 1);
+        n.resize(48, ' ');
+        b.replace(o + 8, 48, n);
+        put(b, o + 56, 4820000000000 + static_cast<std::int64_t>(i), 8);
+        put(b, o + 64, 100000 - static_cast<std::int64_t>(i), 4);
+        for (int k = 0; k < 2; ++k) {
+            const std::size_t s = o + 68 + static_cast<std::size_t>(k) * 28;
+            put(b, s, 1500 * (k + 1), 4);
+            put(b, s + 4, 10, 8);
+            put(b, s + 12, 25, 8);
+            put(b, s + 20, 299850 + static_cast<std::int64_t>(i), 8);
+        }
+    }
+    return b;
+}
+
+// About 7 pixels a character, as a small proportional font gives on average.
+int measure(std::string_view t) {
+    return 7 * static_cast<int>(t.size());
+}
+
+void BM_ReadX3Full(benchmark::State& state) {
+    testing_support::WorkDir dir;
+    testing_support::writeFile("x3.bin", fullX3());
+    for (auto _ : state) {
+        reports::ReportGrid grid;
+        const reports::ReportRead r = reports::ReadX3Bin("x3.bin", grid);
+        grid.autoSizeAll(measure);
+        if (r.status != reports::ReadStatus::Ok || r.dataRows != 5120 || grid.colCount() != 14)
+            state.SkipWithError("x3.bin not read whole");
+        benchmark::DoNotOptimize(grid);
+    }
+    state.counters["records"] = 5120;
+}
+
+std::size_t heapInUse() {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+void BM_Grid1M(benchmark::State& state) {
+    constexpr int kRows = 1'000'000;
+    for (auto _ : state) {
+        const std::size_t before = heapInUse();
+        reports::ReportGrid grid;
+        grid.setRowCount(kRows + 1);
+        std::string line;
+        for (int r = 1; r <= kRows; ++r) {
+            line = "SALE  ";
+            line += std::to_string(r % 5120);
+            line += "  Товар тестовий  2.000 x 12.50 = 25.00";
+            grid.setRow(r, {std::to_string(r), line});
+        }
+        const double mb = static_cast<double>(heapInUse() - before) / (1024.0 * 1024.0);
+
+        std::mt19937 rng(1);
+        std::uniform_int_distribution<int> pick(1, kRows);
+        constexpr int kReads = 1'000'000;
+        std::size_t sum = 0;
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < kReads; ++i) sum += grid.cell(i & 1, pick(rng)).size();
+        const double ns =
+            std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0)
+                .count() /
+            kReads;
+        benchmark::DoNotOptimize(sum);
+        state.counters["grid_MB"] = mb;
+        state.counters["cell_read_ns"] = ns;
+        if (grid.cell(1, kRows).find("Товар") == std::string_view::npos)
+            state.SkipWithError("grid lost a row");
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_ReadX3Full)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Grid1M)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
