@@ -674,6 +674,18 @@ TEST_F(ReadersTest, CopiesGoToTheChosenFolderAndAFailedWriteIsSaid) {
     EXPECT_EQ(r.dataRows, 2);  // the grid is shown all the same
 }
 
+TEST_F(ReadersTest, AFileThatCannotBeReadLeavesTheGridAlone) {
+    std::filesystem::create_directory("x2.bin");
+    ReportGrid g = marked();
+    const ReportRead r = reports::ReadX2Bin("x2.bin", g);
+    EXPECT_EQ(r.status, ReadStatus::Unreadable);
+    EXPECT_FALSE(r.gridChanged);
+    EXPECT_EQ(g.cell(0, 0), "previous");
+    ASSERT_EQ(r.messages.size(), 1u);
+    EXPECT_TRUE(r.messages[0].starts_with("Не удается прочитать файл x2.bin: ")) << r.messages[0];
+    EXPECT_FALSE(std::filesystem::exists("x2.csv"));
+}
+
 // ---- files the simulated register wrote ----
 
 namespace {
