@@ -12,6 +12,7 @@ namespace ecr {
 namespace {
 
 using namespace fields;
+using namespace steps;
 
 constexpr size_t kClockReply = 7;
 
@@ -25,13 +26,7 @@ bool readClock(EcrLink& l) {
         l.SetCountError();
         return false;
     }
-    const int32_t rc = send(l, "91");
-    if (rc != 0) return false;
-    if (!l.CmdOk || l.RcvData.size() < kClockReply) {
-        wrongAnswer(l);
-        return false;
-    }
-    return true;
+    return askAtLeast(l, "91", kClockReply);
 }
 
 void cmd_Get_date_time(EcrLink& l) {
@@ -63,7 +58,7 @@ void cmd_set_date(EcrLink& l) {
     payload += static_cast<char>(day);
     payload += static_cast<char>(month);
     payload += WordToBin2(static_cast<uint16_t>(year));
-    send(l, payload);
+    l.SendCmd(payload);
 }
 
 // The PC's time as hours, minutes and seconds, split at the time separator.
@@ -81,7 +76,7 @@ bool pcTime(EcrLink& l, std::string (&parts)[3]) {
 }
 
 void cmd_set_time(EcrLink& l) {
-    const size_t params = l.ParamList.size() - 1;
+    const size_t params = paramCount(l);
     std::string parts[3];
     if (params == 0) {
         if (!pcTime(l, parts)) {
@@ -106,7 +101,7 @@ void cmd_set_time(EcrLink& l) {
     payload += static_cast<char>(v[2]);
     payload += static_cast<char>(v[1]);
     payload += static_cast<char>(v[0]);
-    send(l, payload);
+    l.SendCmd(payload);
 }
 
 const HandlerDef kDefs[] = {

@@ -13,6 +13,7 @@ namespace ecr {
 namespace {
 
 using namespace fields;
+using namespace steps;
 
 constexpr uint8_t kFmReportSelector = 15;
 // The fiscal memory keeps at most 14 registrations and 18 tax-rate records.
@@ -23,12 +24,6 @@ std::string trimBlanks(std::string_view s) {
     while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
     return std::string(s);
-}
-
-// The reply files go into the working folder: a base name may not name another folder.
-bool plainBase(const std::string& base) {
-    return base != "." && base != ".." &&
-           base.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
 // The extension (from the last "." on) replaced by ".bin".
@@ -50,10 +45,6 @@ std::string fileName(int32_t table, const std::string& param, int32_t record, in
     }
 }
 
-std::string num(int64_t v) {
-    return std::to_string(v) + ";";
-}
-
 // False: the reply has the wrong length.
 bool decode(EcrLink& l, int32_t table, std::string& out) {
     const Bytes& d = l.RcvData;
@@ -61,14 +52,14 @@ bool decode(EcrLink& l, int32_t table, std::string& out) {
     switch (table) {
         case 0:
             if (d.size() != fm::kManufactureRecord) return false;
-            out = num(i32(d, 0)) + fmDate(d, 4, ds) + ";" + text(d, 8, 12) + ";";
+            out = num(i32(d, 0)) + fmDate(d, 4, ds) + ";" + fieldText(text(d, 8, 12)) + ";";
             return true;
         case 1:
             if (d.empty()) return true;
             if (d.size() != fm::kRegistrationRecord) return false;
             out = num(i32(d, 0)) + fmDate(d, 4, ds) + ";" + num(d[8]) +
-                  Utf8ToCp1251(d[8] == 0 ? "ПН " : "ІД ") + text(d, 9, 12) + ";" + text(d, 21, 10) +
-                  ";";
+                  Utf8ToCp1251(d[8] == 0 ? "ПН " : "ІД ") + fieldText(text(d, 9, 12)) + ";" +
+                  fieldText(text(d, 21, 10)) + ";";
             return true;
         case 2:
             if (d.empty() || d.size() % fm::kTaxRecord != 0) return false;
@@ -81,22 +72,21 @@ bool decode(EcrLink& l, int32_t table, std::string& out) {
             out = num(i32(d, 0)) + fmDate(d, 4, ds) + ";";
             for (size_t i = 0; i < 30; ++i) out += SumToStr(i64(d, 8 + 8 * i)) + ";";
             out += num(i32(d, 248)) + num(i32(d, 252));
-            if (l.ModelIdx == 2)
-                out += num(d[256]) + num(d[257]) + PackTimeToStr(u16(d, 258), l.TimeSep) + ";";
+            if (l.ModelIdx == 2) out += num(d[256]) + num(d[257]) + timeText(l, u16(d, 258)) + ";";
             return true;
         case 4:
             return true;
         default:
             if (d.empty()) return true;
             if (d.size() != fm::kPersonalizationRecord) return false;
-            out = num(i32(d, 0)) + fmDate(d, 4, ds) + ";" + trimBoth(text(d, 8, 10)) + ";" +
-                  PackDateToStr(u16(d, 18), ds) + ";" + PackTimeToStr(u16(d, 20), l.TimeSep) + ";";
+            out = num(i32(d, 0)) + fmDate(d, 4, ds) + ";" + fieldText(trimBoth(text(d, 8, 10))) +
+                  ";" + dateText(l, u16(d, 18)) + ";" + timeText(l, u16(d, 20)) + ";";
             return true;
     }
 }
 
 void cmd_read_fm_table(EcrLink& l) {
-    const size_t params = l.ParamList.size() - 1;
+    const size_t params = paramCount(l);
     if (params < 2 || params > 3) return l.SetCountError();
     int32_t table = 0;
     int32_t record = 0;
@@ -130,16 +120,22 @@ void cmd_read_fm_table(EcrLink& l) {
         default:
             break;
     }
+    const std::string payload = "04" + IntToBin(table) + IntToBin(index);
+    int32_t rc = 0;
     if (file) {
+        // The base (code page 1251, blanks aside) and the name made of it must both name a
+        // file in the current folder.
         const std::string& base = l.ParamList[3];
-        if (!plainBase(base)) return l.SetParamError(base);
-        l.FmFileName = fileName(table, base, record, index);
-        l.SaveFileName = Cp1251ToUtf8(l.FmFileName);
+        const std::string bare = trimBlanks(base);
+        const std::string name = fileName(table, base, record, index);
+        if ((!bare.empty() && !checkFileName(l, bare, base)) || !checkFileName(l, name, base))
+            return;
+        l.FmFileName = name;
+        rc = sendToFile(l, payload, name);
+    } else {
+        rc = l.SendCmd(payload);
     }
-    l.KeepData = 'm';
-    l.NoSave = !file;
-    l.MkCmdFrame("04" + IntToBin(table) + IntToBin(index));
-    if (!answered(l, l.SendRcv())) return;
+    if (!succeeded(l, rc)) return;
     std::string out;
     if (!decode(l, table, out)) {
         wrongAnswer(l);
@@ -157,17 +153,14 @@ void cmd_read_fm_table(EcrLink& l) {
 
 void cmd_Get_FM_status(EcrLink& l) {
     if (l.ParamCountBad(0)) return l.SetCountError();
-    if (send(l, "03") != 0) return;
+    if (!askAtLeast(l, "03", 4 * fm::kCounters)) return;
     const Bytes& d = l.RcvData;
-    if (!l.CmdOk || d.size() < 4 * fm::kCounters) return wrongAnswer(l);
     std::string out;
     for (size_t i = 0; i < fm::kCounters; ++i) out += num(i32(d, 4 * i));
     l.CmdResult = out;
 }
 
 void cmd_Execute_fiscal_memory_report(EcrLink& l) {
-    l.NoSave = true;
-    l.KeepData = 'm';
     if (l.ParamCountBad(4)) return l.SetCountError();
     uint8_t kind = 0;
     int32_t password = 0;
@@ -192,7 +185,7 @@ void cmd_Execute_fiscal_memory_report(EcrLink& l) {
         if (!ParseInt(end, last)) return l.SetParamError(end);
         payload += IntToBin(first) + IntToBin(last);
     }
-    send(l, payload);
+    l.SendCmd(payload);
 }
 
 const HandlerDef kDefs[] = {

@@ -1,39 +1,17 @@
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <string>
 
 #include "codecs.h"
 #include "ecr_link.h"
 #include "good_rec.h"
+#include "handler_steps.h"
 #include "handlers.h"
 
 namespace ecr {
 namespace {
 
-int32_t send(EcrLink& l, const std::string& payload) {
-    l.MkCmdFrame(payload);
-    return l.SendRcv();
-}
-
-std::string joined(const EcrLink& l, size_t count) {
-    std::string s;
-    for (size_t i = 0; i < count && i < l.ParamList.size(); ++i) {
-        if (i) s += ' ';
-        s += l.ParamList[i];
-    }
-    return s;
-}
-
-std::string orZero(const std::string& text) {
-    return text.empty() ? "0" : text;
-}
-
-std::string trimmed(std::string_view s) {
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= 0x20) s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= 0x20) s.remove_suffix(1);
-    return std::string(s);
-}
+using namespace steps;
 
 // The seven record fields from ParamList[first]: code, Addinf, department, price,
 // barcode, name, quantity. dept_last: the department is checked after the quantity.
@@ -70,11 +48,6 @@ bool ParseGoodRec(EcrLink& l, size_t first, GoodRec& rec) {
     return parseFields(l, first, true, rec);
 }
 
-void prepare(EcrLink& l) {
-    l.KeepData = 'm';
-    l.NoSave = true;
-}
-
 void disarm(EcrLink& l) {
     l.WrPluMode = -1;
     l.WrPluHead.clear();
@@ -90,8 +63,7 @@ bool SendAddPLU(EcrLink& l) {
     if (p[6].empty()) p[6] = p[1];
     GoodRec rec;
     if (!parseFields(l, 1, false, rec)) return false;
-    prepare(l);
-    send(l, "30" + GoodRecToBin(rec));
+    l.SendCmd("30" + GoodRecToBin(rec));
     return true;
 }
 
@@ -105,16 +77,14 @@ void SendWritePLU(EcrLink& l, size_t offset, uint8_t mode) {
         case 0: {
             if (l.ParamCountBad(offset + 7)) return l.SetCountError();
             if (!ParseGoodRec(l, offset + 1, rec)) return;
-            prepare(l);
             if (l.WrPluMode >= 0) {
                 // The start announcement goes once, in front of the first record.
                 const std::string head(l.WrPluHead.begin(), l.WrPluHead.end());
-                if (send(l, std::string("32\x02", 3) + head) != 0) return;
+                if (l.SendCmd(std::string("32\x02", 3) + head) != 0) return;
                 disarm(l);
                 l.sleepMs(50);
-                prepare(l);
             }
-            send(l, std::string("32\x00", 3) + GoodRecToBin(rec));
+            l.SendCmd(std::string("32\x00", 3) + GoodRecToBin(rec));
             return;
         }
         case 1: {
@@ -124,8 +94,7 @@ void SendWritePLU(EcrLink& l, size_t offset, uint8_t mode) {
             int32_t pos = 0;
             if (!ParseCode(l.ParamList[offset + 1], pos))
                 return l.SetParamError(l.ParamList[offset + 1]);
-            prepare(l);
-            send(l, std::string("32\x01", 3) + IntToBin(pos) + GoodRecToBin(rec));
+            l.SendCmd(std::string("32\x01", 3) + IntToBin(pos) + GoodRecToBin(rec));
             return;
         }
         case 2: {
@@ -150,14 +119,8 @@ void cmd_write_PLU(EcrLink& l) {
     if (l.ParamList.size() < 2) return l.SetCountError();
     uint8_t mode = 0;
     if (!ParseByte(l.ParamList[1], mode) || mode > 2) return l.SetParamError(l.ParamList[1]);
-    l.LastMsg = mode == 1 ? joined(l, l.ParamList.size()) : joined(l, 2);
+    l.LastMsg = mode == 1 ? joined(l) : joined(l, 2);
     SendWritePLU(l, 1, mode);
-}
-
-// A reply file name from outside must stay a plain name in the working folder.
-bool plainFileName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." &&
-           name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
 void cmd_get_plus(EcrLink& l) {
@@ -168,15 +131,10 @@ void cmd_get_plus(EcrLink& l) {
     int32_t last = 0;
     if (!ParseCode(first_text, first)) return l.SetParamError(l.ParamList[1]);
     if (!ParseCode(last_text, last)) return l.SetParamError(l.ParamList[2]);
-    std::string file = "plu.bin";
-    if (!l.ParamList[3].empty()) {
-        file = l.ParamList[3].substr(0, 16);
-        if (!plainFileName(file)) return l.SetParamError(l.ParamList[3]);
-    }
-    l.SaveFileName = file;
-    l.NoSave = false;
-    l.KeepData = 'm';
-    send(l, "57" + IntToBin(first) + IntToBin(last));
+    // A given name is code page 1251 text, cut to 16 characters.
+    const std::string file = l.ParamList[3].empty() ? "plu.bin" : l.ParamList[3].substr(0, 16);
+    if (!checkFileName(l, file, l.ParamList[3])) return;
+    sendToFile(l, "57" + IntToBin(first) + IntToBin(last), file);
 }
 
 void cmd_Get_PLU_info(EcrLink& l) {
@@ -184,40 +142,28 @@ void cmd_Get_PLU_info(EcrLink& l) {
     int32_t code = 0;
     if (!ParseCode(orZero(l.ParamList[1]), code)) return l.SetParamError(l.ParamList[1]);
     l.LastMsg.clear();
-    prepare(l);
-    if (send(l, "57" + IntToBin(code) + IntToBin(code)) != 0) return;
+    if (!ask(l, "57" + IntToBin(code) + IntToBin(code))) return;
     if (l.RcvData.empty()) {
         l.LastMsg = "No data ";
         l.CmdResult.clear();
         return;
     }
     GoodRec rec;
-    if (l.RcvData.size() != kGoodRecSize ||
-        !BinToGoodRec(l.RcvData.data(), l.RcvData.size(), rec)) {
-        l.LastErr = 304;
-        l.CmdResult.clear();
-        return;
-    }
+    if (l.RcvData.size() != kGoodRecSize || !BinToGoodRec(l.RcvData.data(), l.RcvData.size(), rec))
+        return wrongAnswer(l);
     l.CmdResult = std::to_string(rec.Code) + ";" + std::to_string(rec.Addinf) + ";" +
                   std::to_string(rec.Deptmnt + 1) + ";" + SumToStr(rec.Price) + ";" +
-                  std::to_string(rec.Barcode) + ";" + trimmed(GoodName(rec)) + ";" +
+                  std::to_string(rec.Barcode) + ";" + fieldText(trimBoth(GoodName(rec))) + ";" +
                   QtyToStr(rec.Qty) + ";";
 }
 
-bool isAll(const std::string& s) {
-    if (s.size() != 3) return false;
-    for (size_t i = 0; i < 3; ++i)
-        if (std::tolower(static_cast<unsigned char>(s[i])) != "all"[i]) return false;
-    return true;
-}
-
 void cmd_del_plu(EcrLink& l) {
-    const size_t n = l.ParamList.size() - 1;
+    const size_t n = paramCount(l);
     if (n == 0) return l.SetCountError();
-    l.LastMsg = joined(l, l.ParamList.size());
+    l.LastMsg = joined(l);
     const std::string& mode_text = l.ParamList[1];
     uint8_t mode = 0;
-    if (isAll(mode_text))
+    if (sameNoCase(mode_text, "all"))
         mode = 2;
     else if (!ParseByte(orZero(mode_text), mode) || mode > 3)
         return l.SetParamError(mode_text);
@@ -251,8 +197,7 @@ void cmd_del_plu(EcrLink& l) {
         default:
             break;
     }
-    prepare(l);
-    send(l, payload);
+    l.SendCmd(payload);
 }
 
 void cmd_change_qty(EcrLink& l) {
@@ -264,8 +209,7 @@ void cmd_change_qty(EcrLink& l) {
     // Code 0 is no goods: refused however it is written ("0", "00").
     if (code_text.empty() || !ParseCode(code_text, code) || code == 0)
         return l.SetParamError(code_text);
-    prepare(l);
-    send(l, "33" + IntToBin(qty) + IntToBin(code));
+    l.SendCmd("33" + IntToBin(qty) + IntToBin(code));
 }
 
 // The sample complex goods the register's maker uses for checking the complex-goods
@@ -289,17 +233,13 @@ std::string sampleComplex() {
 }
 
 void cmd_add_renew_complex(EcrLink& l) {
-    prepare(l);
-    send(l, "40" + sampleComplex());
+    l.SendCmd("40" + sampleComplex());
 }
 
 void cmd_get_complex_info(EcrLink& l) {
     if (l.ParamCountBad(0)) return l.SetCountError();
-    l.SaveFileName = "complex_info.bin";
-    l.NoSave = false;
-    l.KeepData = 'm';
     l.LastMsg = "get_complex_info";
-    if (send(l, "42") != 0) return;
+    if (sendToFile(l, "42", "complex_info.bin") != 0) return;
     if (l.RcvData.empty())
         l.LastMsg = "No Data";
     else
@@ -307,7 +247,7 @@ void cmd_get_complex_info(EcrLink& l) {
 }
 
 void cmd_del_complex(EcrLink& l) {
-    const size_t n = l.ParamList.size() - 1;
+    const size_t n = paramCount(l);
     if (n != 1 && n != 2) return l.SetCountError();
     const std::string& mode_text = l.ParamList[1];
     uint8_t mode = 0;
@@ -326,8 +266,7 @@ void cmd_del_complex(EcrLink& l) {
     } else {
         return l.SetParamError(mode_text);
     }
-    prepare(l);
-    send(l, payload);
+    l.SendCmd(payload);
 }
 
 const HandlerDef kDefs[] = {

@@ -12,6 +12,7 @@ namespace ecr {
 namespace {
 
 using namespace fields;
+using namespace steps;
 
 constexpr size_t kHeaderRecord = 34;
 constexpr int32_t kHeaderRecords = 36;
@@ -26,7 +27,7 @@ void replaceAll(std::string& s, std::string_view from, std::string_view to) {
 
 void cmd_get_header(EcrLink& l) {
     if (l.ParamCountBad(0)) return l.SetCountError();
-    if (!answered(l, send(l, "01" + IntToBin(8) + IntToBin(kHeaderRecords)))) return;
+    if (!ask(l, "01" + IntToBin(8) + IntToBin(kHeaderRecords))) return;
     const Bytes& d = l.RcvData;
     // Anything but the whole table is a wrong answer, not an empty header.
     if (d.size() != kHeaderRecord * kHeaderRecords) return wrongAnswer(l);
@@ -37,8 +38,8 @@ void cmd_get_header(EcrLink& l) {
         // line, so only the end is cut.
         std::string t = text(d, off, 32);
         replaceAll(t, ";", "##");
-        out += trimEnd(t) + ";" + std::to_string(d[off + 32]) + ";" + std::to_string(d[off + 33]) +
-               ";";
+        out += fieldText(trimEnd(t)) + ";" + std::to_string(d[off + 32]) + ";" +
+               std::to_string(d[off + 33]) + ";";
     }
     l.CmdResult = out;
 }
@@ -56,8 +57,8 @@ void cmd_set_header(EcrLink& l) {
     const std::string& flag_text = l.ParamList[4];
     if (!ParseByte(size_text.empty() ? "0" : size_text, size)) return l.SetParamError(size_text);
     if (!ParseByte(flag_text.empty() ? "0" : flag_text, flag)) return l.SetParamError(flag_text);
-    send(l, "00" + IntToBin(8) + IntToBin(line - 1) + field + static_cast<char>(size) +
-                static_cast<char>(flag));
+    l.SendCmd("00" + IntToBin(8) + IntToBin(line - 1) + field + static_cast<char>(size) +
+              static_cast<char>(flag));
 }
 
 void cmd_set_cashiers_number(EcrLink& l) {
@@ -72,7 +73,7 @@ void cmd_set_cashiers_number(EcrLink& l) {
         return;
     }
     // Table 3 holds the cashiers' names: a one-byte write there would clobber the first.
-    send(l, "00" + IntToBin(kCashiersNumberTable) + IntToBin(0) + static_cast<char>(n));
+    l.SendCmd("00" + IntToBin(kCashiersNumberTable) + IntToBin(0) + static_cast<char>(n));
 }
 
 void cmd_set_taxes(EcrLink& l) {
@@ -91,13 +92,13 @@ void cmd_set_taxes(EcrLink& l) {
         payload += WordToBin(static_cast<uint16_t>(vat)) + WordToBin(static_cast<uint16_t>(levy)) +
                    StrToField16(l.ParamList[p + 2]);
     }
-    send(l, payload);
+    l.SendCmd(payload);
 }
 
 void cmd_get_taxes(EcrLink& l) {
     if (l.ParamCountBad(0)) return l.SetCountError();
     l.LastMsg = l.ParamList[0];
-    if (!answered(l, send(l, "04" + IntToBin(2) + IntToBin(-1)))) return;
+    if (!ask(l, "04" + IntToBin(2) + IntToBin(-1))) return;
     if (l.RcvData.size() != fm::kTaxRecord) return wrongAnswer(l);
     l.CmdResult = fm::taxRecordText(l.RcvData, 0, l.DateSep);
 }

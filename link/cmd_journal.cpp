@@ -3,12 +3,16 @@
 #include <string>
 
 #include "codecs.h"
-#include "cp1251.h"
 #include "ecr_link.h"
+#include "handler_steps.h"
 #include "handlers.h"
+#include "table_fields.h"
 
 namespace ecr {
 namespace {
+
+using namespace fields;
+using namespace steps;
 
 constexpr const char* kJournalFile = "ej.bin";
 constexpr size_t kTapeStatusSize = 80;
@@ -16,7 +20,7 @@ constexpr size_t kTapeStatusSize = 80;
 void DoGetEJ(EcrLink& l) {
     l.EjFrom = 0;
     l.EjTo = 0;
-    const size_t n = l.ParamList.size() - 1;
+    const size_t n = paramCount(l);
     uint8_t flags = 1;
     std::string file;
     if (n == 0) {
@@ -36,16 +40,13 @@ void DoGetEJ(EcrLink& l) {
         l.LastErr = 302;
         return;
     }
+    // The name is code page 1251 text and must name a file in the current folder.
     if (file.empty()) file = kJournalFile;
-    // No data from the register removes an old file of this name (see SendRcv).
-    l.NoSave = false;
-    l.KeepData = 'm';
-    l.SaveFileName = Cp1251ToUtf8(file);
+    if (!checkFileName(l, file, file)) return;
     std::string payload = "58";
     payload += static_cast<char>(flags);
     payload += IntToBin(l.EjFrom) + IntToBin(l.EjTo);
-    l.MkCmdFrame(payload);
-    l.SendRcv();
+    sendToFile(l, payload, file);
 }
 
 void DoGetKSEF(EcrLink& l) {
@@ -56,48 +57,35 @@ void DoGetKSEF(EcrLink& l) {
     if (!ParseSmall(l.ParamList[1], first)) return l.SetParamError(l.ParamList[1]);
     if (!ParseInt(l.ParamList[2], second)) return l.SetParamError(l.ParamList[2]);
     if (!ParseInt(l.ParamList[3], third)) return l.SetParamError(l.ParamList[3]);
-    l.NoSave = false;
-    l.SaveFileName = "KSEF.xml";
-    l.KeepData = 'm';
     std::string payload = "62";
     payload += WordToBin(static_cast<uint16_t>(first));
     payload += IntToBin(second) + IntToBin(third);
-    l.MkCmdFrame(payload);
-    l.SendRcv();
+    sendToFile(l, payload, "KSEF.xml");
 }
 
 void DoGetKSEFStatus(EcrLink& l) {
     if (l.ParamCountBad(0)) return l.SetCountError();
-    l.NoSave = true;
-    l.KeepData = 'm';
-    l.MkCmdFrame(std::string_view("63"));
-    if (l.SendRcv() != 0) return;
+    if (!askExact(l, "63", kTapeStatusSize)) return;
     const Bytes& d = l.RcvData;
-    if (d.size() != kTapeStatusSize) {
-        l.LastErr = 304;
-        l.CmdResult.clear();
-        return;
-    }
-    const uint8_t* p = d.data();
     std::string out;
-    const auto i32 = [&](size_t off) { out += std::to_string(LeToInt32(p + off, 4)) + ";"; };
+    const auto number = [&](size_t off) { out += std::to_string(i32(d, off)) + ";"; };
     const auto stamp = [&](size_t off) {
-        out += PackDateToStr(LeToWord(p + off, 2)) + ";";
-        out += PackTimeToStr(LeToWord(p + off + 2, 2)) + ";";
+        out += dateText(l, u16(d, off)) + ";";
+        out += timeText(l, u16(d, off + 2)) + ";";
     };
-    i32(0);
+    number(0);
     stamp(4);
-    i32(8);
+    number(8);
     stamp(12);
-    for (size_t off = 16; off <= 40; off += 4) i32(off);
+    for (size_t off = 16; off <= 40; off += 4) number(off);
     stamp(44);
-    i32(48);
+    number(48);
     stamp(52);
-    i32(56);
+    number(56);
     stamp(60);
-    i32(64);
+    number(64);
     stamp(68);
-    out += std::to_string(BinToInt64(p + 72, 8)) + ";";
+    out += std::to_string(i64(d, 72)) + ";";
     l.CmdResult = out;
 }
 

@@ -4,7 +4,9 @@
 #include <system_error>
 
 #include "codecs.h"
+#include "cp1251.h"
 #include "ecr_link.h"
+#include "handler_steps.h"
 #include "handlers.h"
 #include "result_codes.h"
 
@@ -58,15 +60,19 @@ void cmd_get_lib_version(EcrLink& l) {
     if (l.ParamCountBad(0)) return l.SetCountError();
     std::error_code ec;
     std::string path = std::filesystem::read_symlink("/proc/self/exe", ec).string();
-    l.CmdResult = path + ";" + fileVersion() + ";";
+    l.CmdResult = steps::fieldText(Utf8ToCp1251(path)) + ";" + fileVersion() + ";";
     l.LastErr = 0;
 }
 
+// The folder is code page 1251 text, made the file system's UTF-8 name; any folder the
+// process may enter is taken, a relative one from the current folder.
 void cmd_set_dir(EcrLink& l) {
     if (l.ParamCountBad(1)) return l.SetCountError();
     const std::string& dir = l.ParamList[1];
-    if (!dir.empty() && ::chdir(dir.c_str()) == 0) {
-        l.WorkDir = dir;
+    const std::string path = Cp1251ToUtf8(dir);
+    // A NUL byte would cut the name short: another folder than the one named.
+    if (!dir.empty() && dir.find('\0') == std::string::npos && ::chdir(path.c_str()) == 0) {
+        l.WorkDir = path;
         l.LastMsg = l.ParamList[0] + " " + dir;
         l.LastErr = 0;
     } else {
@@ -79,7 +85,7 @@ void cmd_set_dir(EcrLink& l) {
 void cmd_get_dir(EcrLink& l) {
     if (l.ParamCountBad(0)) return l.SetCountError();
     std::error_code ec;
-    l.CmdResult = std::filesystem::current_path(ec).string();
+    l.CmdResult = steps::fieldText(Utf8ToCp1251(std::filesystem::current_path(ec).string()));
     l.LastErr = 0;
 }
 

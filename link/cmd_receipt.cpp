@@ -4,34 +4,13 @@
 
 #include "codecs.h"
 #include "ecr_link.h"
+#include "handler_steps.h"
 #include "handlers.h"
 
 namespace ecr {
 namespace {
 
-std::string joined(const EcrLink& l) {
-    std::string s;
-    for (size_t i = 0; i < l.ParamList.size(); ++i) {
-        if (i) s += ' ';
-        s += l.ParamList[i];
-    }
-    return s;
-}
-
-std::string orZero(const std::string& text) {
-    return text.empty() ? "0" : text;
-}
-
-size_t paramCount(const EcrLink& l) {
-    return l.ParamList.size() - 1;
-}
-
-// A reply that does not have the length the command promises is an error, never a
-// success without fields.
-void wrongAnswer(EcrLink& l) {
-    l.LastErr = 304;
-    l.CmdResult.clear();
-}
+using namespace steps;
 
 void cmd_open_receipt(EcrLink& l) {
     l.LastMsg = l.ParamList[0];
@@ -65,7 +44,9 @@ void cmd_Sale_PLU(EcrLink& l) {
     }
     if (n == 4) payload += IntToBin(price);
     if (l.SendCmd(payload) != 0) return;
-    if (!l.CmdOk || l.RcvData.size() != 9) return wrongAnswer(l);
+    // The register has taken the sale whatever it answered: an answer of another length
+    // only leaves the result empty, so that no caller sells again.
+    if (!l.CmdOk || l.RcvData.size() != 9) return l.CmdResult.clear();
     l.CmdResult =
         std::to_string(l.RcvData[0]) + ";" + SumToStr(BinToInt64(l.RcvData.data() + 1, 8)) + ";";
 }
@@ -76,9 +57,8 @@ void cmd_discount_surcharge(EcrLink& l) {
     uint8_t type = 0;
     int64_t value = 0;
     if (!ParseByte(l.ParamList[1], type)) return l.SetParamError(l.ParamList[1]);
-    if (!ParseSum(l.ParamList[2], value)) return l.SetParamError(l.ParamList[2]);
-    if (l.SendCmd(std::string("O3") + static_cast<char>(type) + Int40ToBin(value)) != 0) return;
-    if (!l.CmdOk) wrongAnswer(l);
+    if (!parseSum40(l, l.ParamList[2], value)) return;
+    ask(l, std::string("O3") + static_cast<char>(type) + Int40ToBin(value));
 }
 
 void cmd_comment(EcrLink& l) {
@@ -105,9 +85,10 @@ void cmd_pay(EcrLink& l) {
     int64_t amount = 0;
     if (!ParseByte(orZero(l.ParamList[1]), type) || type > 7)
         return l.SetParamError(l.ParamList[1]);
-    if (!ParseSum(l.ParamList[2], amount)) return l.SetParamError(l.ParamList[2]);
+    if (!parseSum40(l, l.ParamList[2], amount)) return;
     if (l.SendCmd(std::string("O2") + static_cast<char>(type) + Int40ToBin(amount)) != 0) return;
-    if (!l.CmdOk || l.RcvData.size() != 8) return wrongAnswer(l);
+    // As for a sale: the payment is taken, an answer of another length leaves no result.
+    if (!l.CmdOk || l.RcvData.size() != 8) return l.CmdResult.clear();
     l.CmdResult = SumToStr(BinToInt64(l.RcvData.data(), 8)) + ";";
 }
 
@@ -129,7 +110,7 @@ void cmd_in_out(EcrLink& l) {
     uint8_t type = 0;
     int64_t amount = 0;
     if (!ParseByte(l.ParamList[1], type)) return l.SetParamError(l.ParamList[1]);
-    if (!ParseSum(l.ParamList[2], amount)) return l.SetParamError(l.ParamList[2]);
+    if (!parseSum40(l, l.ParamList[2], amount)) return;
     std::string payload = std::string("O6") + static_cast<char>(type) + Int40ToBin(amount);
     if (n == 3) {
         static constexpr size_t kWidth[] = {0, 56, 112, 224};
@@ -171,8 +152,7 @@ void cmd_Cashier_registration(EcrLink& l) {
 void cmd_Get_cashbox_sum(EcrLink& l) {
     if (l.ParamCountBad(0)) return l.SetCountError();
     l.CmdResult.clear();
-    if (l.SendCmd(std::string("70\x01", 3)) != 0) return;
-    if (!l.CmdOk || l.RcvData.size() != 64) return wrongAnswer(l);
+    if (!askExact(l, std::string("70\x01", 3), 64)) return;
     std::string out;
     for (size_t i = 0; i < 8; ++i) out += SumToStr(BinToInt64(l.RcvData.data() + 8 * i, 8)) + ";";
     l.CmdResult = out;
@@ -180,8 +160,7 @@ void cmd_Get_cashbox_sum(EcrLink& l) {
 
 void cmd_show_subtotal(EcrLink& l) {
     if (l.ParamCountBad(0)) return l.SetCountError();
-    if (l.SendCmd("PS") != 0) return;
-    if (!l.CmdOk || l.RcvData.size() != 8) return wrongAnswer(l);
+    if (!askExact(l, "PS", 8)) return;
     l.CmdResult = SumToStr(BinToInt64(l.RcvData.data(), 8)) + ";";
     l.LastErr = 0;
 }

@@ -1,46 +1,26 @@
 // Report commands: printing X, Z and fiscal-memory reports, reading report data into the
 // reply files "x1.bin" ... "x6.bin", clearing report counters, printing the settings.
-#include <cctype>
 #include <string>
 #include <string_view>
 
 #include "codecs.h"
 #include "ecr_link.h"
+#include "handler_steps.h"
 #include "handlers.h"
 #include "messages.h"
 
 namespace ecr {
 namespace {
 
+using namespace steps;
+
 std::string wrongParams() {
     return std::string(texts::Text(texts::Msg::WrongParameters));
-}
-
-bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
 }
 
 // Goods codes of the report ranges: 0..999999; the code parser alone lets negatives through.
 bool parseGoodsCode(std::string_view text, int32_t& value) {
     return ParseCode(text, value) && value >= 0;
-}
-
-// Frames the payload and runs the text transaction; its code is the result.
-void send(EcrLink& l, const std::string& payload) {
-    l.MkCmdFrame(payload);
-    l.SendRcv();
-}
-
-// Commands that bring no reply file.
-void noFile(EcrLink& l) {
-    l.NoSave = true;
-    l.KeepData = 'm';
 }
 
 enum class Range {
@@ -68,19 +48,18 @@ constexpr ReportName kReports[] = {
 
 const ReportName* findReport(std::string_view name) {
     for (const auto& r : kReports) {
-        if (sameName(name, r.name)) return &r;
+        if (sameNoCase(name, r.name)) return &r;
     }
     return nullptr;
 }
 
 void DoExecuteReport(EcrLink& l) {
-    const size_t n = l.ParamList.size() - 1;
+    const size_t n = paramCount(l);
     if (n < 2 || n > 6) return l.SetCountError();
     const std::string& name = l.ParamList[1];
     const ReportName* rep = findReport(name);
     int32_t password = 0;
     if (!ParseInt(l.ParamList[2], password)) return l.SetParamError(l.ParamList[2]);
-    noFile(l);
     if (rep == nullptr) {
         l.LastErr = 302;
         l.LastMsg = wrongParams() + " " + l.ParamList[0] + " " + name;
@@ -138,7 +117,7 @@ void DoExecuteReport(EcrLink& l) {
             break;
         }
     }
-    send(l, payload);
+    l.SendCmd(payload);
 }
 
 std::string reportFrame(uint8_t selector, int32_t value) {
@@ -149,10 +128,9 @@ std::string reportFrame(uint8_t selector, int32_t value) {
 
 void DoExecuteXReport(EcrLink& l) {
     if (l.ParamCountBad(1)) return l.SetCountError();
-    noFile(l);
     int32_t value = 0;
     if (!ParseInt(l.ParamList[1], value)) return l.SetParamError(l.ParamList[1]);
-    send(l, reportFrame(0, value));
+    l.SendCmd(reportFrame(0, value));
 }
 
 // The Z10 report, then the Z1 report with the same value (the password the register checks).
@@ -166,12 +144,9 @@ void DoExecuteZReport(EcrLink& l) {
         l.LastErr = 302;
         return;
     }
-    noFile(l);
-    send(l, reportFrame(9, value));
-    if (l.LastErr != 0) return;
+    if (l.SendCmd(reportFrame(9, value)) != 0) return;
     l.sleepMs(500);
-    noFile(l);
-    send(l, reportFrame(1, value));
+    l.SendCmd(reportFrame(1, value));
 }
 
 struct ReportFile {
@@ -197,7 +172,6 @@ void DoGetReport(EcrLink& l) {
     payload += static_cast<char>(number);
     if (number == 3) {
         if (l.ParamCountBad(4)) return l.SetCountError();
-        l.SaveFileName = kReportFiles[number].file;
         uint8_t flags = 0;
         if (!ParseByte(l.ParamList[2], flags)) return l.SetParamError(l.ParamList[2]);
         l.LastMsg = l.ParamList[0];
@@ -210,14 +184,10 @@ void DoGetReport(EcrLink& l) {
         if (!parseGoodsCode(last_text, last)) return l.SetParamError(last_text);
         payload += static_cast<char>(flags);
         payload += IntToBin(first) + IntToBin(last);
-    } else {
-        l.SaveFileName = kReportFiles[number].file;
     }
     // The transaction writes the data into the file, or removes an old one when the
     // register has none, so no earlier report passes for this one.
-    l.NoSave = false;
-    l.KeepData = 'm';
-    send(l, payload);
+    sendToFile(l, payload, kReportFiles[number].file);
 }
 
 struct Counter {
@@ -228,18 +198,17 @@ struct Counter {
 constexpr Counter kCounters[] = {{"x2", 0}, {"x3", 1}, {"x5", 2}, {"x6", 3}, {"all", 4}};
 
 void DoClearReport(EcrLink& l) {
-    const size_t n = l.ParamList.size() - 1;
+    const size_t n = paramCount(l);
     if (n < 1) return l.SetCountError();
     const std::string& name = l.ParamList[1];
     const Counter* counter = nullptr;
     for (const auto& c : kCounters) {
-        if (sameName(name, c.name)) counter = &c;
+        if (sameNoCase(name, c.name)) counter = &c;
     }
     if (counter == nullptr) {
         l.LastErr = 302;
         return;
     }
-    noFile(l);
     std::string payload = "71";
     payload += static_cast<char>(counter->selector);
     if (counter->selector == 1) {
@@ -258,22 +227,20 @@ void DoClearReport(EcrLink& l) {
         if (n != 1) return l.SetCountError();
         l.LastMsg = l.ParamList[0] + " " + name;
     }
-    send(l, payload);
+    l.SendCmd(payload);
 }
 
 void DoZeroAllReports(EcrLink& l) {
     if (l.ParamCountBad(0)) return l.SetCountError();
-    noFile(l);
     std::string payload = "71";
     payload += static_cast<char>(4);
-    send(l, payload);
+    l.SendCmd(payload);
 }
 
 void DoPrintSettings(EcrLink& l) {
     if (l.ParamCountBad(0)) return l.SetCountError();
-    noFile(l);
     l.LastMsg = l.ParamList[0];
-    send(l, "OG");
+    l.SendCmd("OG");
 }
 
 const HandlerDef kDefs[] = {

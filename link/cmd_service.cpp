@@ -7,27 +7,16 @@
 #include "ecr_link.h"
 #include "handlers.h"
 #include "messages.h"
+#include "table_fields.h"
 
 namespace ecr {
 namespace {
 
-void wrongAnswer(EcrLink& l) {
-    l.LastErr = 304;
-    l.CmdResult.clear();
-}
-
-std::string trimmed(std::string_view s) {
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= 0x20) s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= 0x20) s.remove_suffix(1);
-    return std::string(s);
-}
+using namespace fields;
+using namespace steps;
 
 std::string bit(uint8_t flags, int n) {
     return (flags >> n) & 1 ? "1" : "0";
-}
-
-std::string text(const Bytes& b, size_t from, size_t count) {
-    return std::string(reinterpret_cast<const char*>(b.data()) + from, count);
 }
 
 // Runs a command without parameters.
@@ -67,23 +56,22 @@ std::string receiptState(uint8_t a) {
 void cmd_get_status(EcrLink& l) {
     if (l.ParamCountBad(0)) return l.SetCountError();
     l.GdsSelMode = 31;
-    if (l.SendCmd("GS") != 0) return;
-    const Bytes& d = l.RcvData;
-    if (!l.CmdOk || d.size() <= 28) {
-        l.LastMsg = Utf8ToCp1251(texts::Text(texts::Msg::Rc304));
-        return wrongAnswer(l);
+    if (!askAtLeast(l, "GS", 29)) {
+        if (l.LastErr == 304) l.LastMsg = Utf8ToCp1251(texts::Text(texts::Msg::Rc304));
+        return;
     }
+    const Bytes& d = l.RcvData;
     const uint8_t a = d[0];
     const uint8_t b = d[1];
     const bool model2 = l.ModelIdx == 2;
     const uint8_t cashier = model2 ? (d.size() > 29 ? d[29] : 0) : (a & 0x0F);
     auto packed = [&](size_t off) {
-        const uint16_t v = LeToWord(d.data() + off, 2);
+        const uint16_t v = u16(d, off);
         return v == 0xFFFF ? uint16_t{0} : v;
     };
-    auto i32 = [&](size_t off) { return std::to_string(LeToInt32(d.data() + off, 4)); };
-    auto u16 = [&](size_t off) { return std::to_string(LeToWord(d.data() + off, 2)); };
-    const std::string fields[] = {
+    auto int32 = [&](size_t off) { return std::to_string(i32(d, off)); };
+    auto word = [&](size_t off) { return std::to_string(u16(d, off)); };
+    const std::string values[] = {
         std::to_string(cashier),
         bit(a, 7),
         receiptState(a),
@@ -93,19 +81,19 @@ void cmd_get_status(EcrLink& l) {
         bit(b, 3),
         bit(b, 6),
         bit(b, 7),
-        PackDateToStr(packed(2)),
-        PackTimeToStr(packed(4)),
-        i32(6),
-        u16(10),
-        i32(12),
-        i32(16),
-        u16(20),
-        u16(22),
+        dateText(l, packed(2)),
+        timeText(l, packed(4)),
+        int32(6),
+        word(10),
+        int32(12),
+        int32(16),
+        word(20),
+        word(22),
         std::to_string(d[24]),
-        i32(25),
+        int32(25),
     };
     std::string out;
-    for (const auto& f : fields) out += f + ";";
+    for (const auto& v : values) out += v + ";";
     if (model2) out += bit(a, 0) + ";" + bit(a, 1) + ";";
     l.CmdResult = out;
     l.RcvData.clear();
@@ -115,9 +103,8 @@ void cmd_get_status(EcrLink& l) {
 void cmd_get_last_receipt_number(EcrLink& l) {
     if (l.ParamCountBad(0)) return l.SetCountError();
     l.GdsSelMode = 31;
-    if (l.SendCmd("GS") != 0) return;
-    if (!l.CmdOk || l.RcvData.size() < 29) return wrongAnswer(l);
-    l.CmdResult = std::to_string(LeToInt32(l.RcvData.data() + 12, 4)) + ";";
+    if (!askAtLeast(l, "GS", 29)) return;
+    l.CmdResult = std::to_string(i32(l.RcvData, 12)) + ";";
     l.RcvData.clear();
     l.KeepData = 'x';
 }
@@ -130,7 +117,7 @@ void cmd_paper_feed(EcrLink& l) {
 }
 
 void cmd_indicate(EcrLink& l) {
-    const size_t n = l.ParamList.size() - 1;
+    const size_t n = paramCount(l);
     if (n > 1) return l.SetCountError();
     std::string payload = "CI";
     if (n == 1) {
@@ -146,7 +133,7 @@ void cmd_indicate(EcrLink& l) {
 // The four 32-bit values of an identification block, each followed by a blank.
 std::string fourValues(const Bytes& d, size_t off) {
     std::string s;
-    for (size_t i = 0; i < 4; ++i) s += std::to_string(LeToInt32(d.data() + off + 4 * i, 4)) + " ";
+    for (size_t i = 0; i < 4; ++i) s += std::to_string(i32(d, off + 4 * i)) + " ";
     return s;
 }
 
@@ -154,21 +141,20 @@ void cmd_get_dev_id(EcrLink& l) {
     if (l.ParamCountBad(1)) return l.SetCountError();
     uint8_t block = 0;
     if (!ParseByte(l.ParamList[1], block) || block > 3) return l.SetParamError(l.ParamList[1]);
-    if (l.SendCmd(std::string("ID") + static_cast<char>(block)) != 0) return;
-    const Bytes& d = l.RcvData;
     static constexpr size_t kLength[] = {1, 17, 17, 33};
-    // An answer of another length is the register's fault, not a parameter error.
-    if (!l.CmdOk || d.size() != kLength[block]) return wrongAnswer(l);
+    // An answer of another length is the register's fault (304), not a parameter error.
+    if (!askExact(l, std::string("ID") + static_cast<char>(block), kLength[block])) return;
+    const Bytes& d = l.RcvData;
     std::string out = std::to_string(d[0]) + ";";
     switch (block) {
         case 1:
-            out += trimmed(text(d, 1, 16)) + ";";
+            out += fieldText(trimBoth(text(d, 1, 16))) + ";";
             break;
         case 2:
             out += fourValues(d, 1) + ";";
             break;
         case 3:
-            out += trimmed(text(d, 1, 16)) + ";" + fourValues(d, 17) + ";";
+            out += fieldText(trimBoth(text(d, 1, 16))) + ";" + fourValues(d, 17) + ";";
             break;
         default:
             break;
@@ -178,38 +164,31 @@ void cmd_get_dev_id(EcrLink& l) {
 
 void cmd_get_serial_num(EcrLink& l) {
     if (l.ParamCountBad(0)) return l.SetCountError();
-    if (l.SendCmd("04" + IntToBin(0) + IntToBin(1)) != 0) return;
+    if (!askExact(l, "04" + IntToBin(0) + IntToBin(1), 24)) return;
     const Bytes& d = l.RcvData;
-    if (!l.CmdOk || d.size() != 24) return wrongAnswer(l);
-    l.CmdResult = std::to_string(LeToInt32(d.data(), 4)) + ";" + IntToStrZ(d[4], 2) + "." +
-                  IntToStrZ(d[5], 2) + "." + std::to_string(LeToWord(d.data() + 6, 2)) + ";" +
-                  text(d, 8, 12) + ";";
+    l.CmdResult = std::to_string(i32(d, 0)) + ";" + fmDate(d, 4, l.DateSep) + ";" +
+                  fieldText(text(d, 8, 12)) + ";";
     l.RcvData.clear();
 }
 
 void cmd_get_soft_version(EcrLink& l) {
     if (l.ParamCountBad(0)) return l.SetCountError();
-    if (l.SendCmd("V0") != 0) return;
-    if (!l.CmdOk || l.RcvData.empty()) return wrongAnswer(l);
-    l.CmdResult = text(l.RcvData, 0, l.RcvData.size());
+    if (!askAtLeast(l, "V0", 1)) return;
+    l.CmdResult = fieldText(text(l.RcvData, 0, l.RcvData.size()));
     l.RcvData.clear();
     l.LastErr = 0;
 }
 
 void cmd_get_sys_monitor(EcrLink& l) {
     if (l.ParamCountBad(0)) return l.SetCountError();
-    if (l.SendCmd("GM") != 0) {
+    if (!askAtLeast(l, "GM", 4)) {
+        // A refused query keeps the last value; an unreadable answer has none.
+        if (l.LastErr == 304) l.GmResult = "-1";
         l.CmdResult = "-1;";
         return;
     }
     const Bytes& d = l.RcvData;
-    if (!l.CmdOk || d.size() < 4) {
-        l.GmResult = "-1";
-        l.CmdResult = "-1;";
-        l.LastErr = 304;
-        return;
-    }
-    l.GmResult = std::to_string(LeToInt32(d.data(), 4));
+    l.GmResult = std::to_string(i32(d, 0));
     std::string out = l.GmResult + ";";
     for (size_t i = 4; i < d.size(); ++i) out += std::to_string(d[i]) + ";";
     l.CmdResult = out;
@@ -225,9 +204,7 @@ void cmd_get_flash(EcrLink& l) {
     int32_t length = 0;
     if (!ParseInt(l.ParamList[1], address) || address < 0) return l.SetParamError(l.ParamList[1]);
     if (!ParseInt(l.ParamList[2], length) || length <= 0) return l.SetParamError(l.ParamList[2]);
-    l.SaveFileName = "mem" + trimmed(l.ParamList[1]) + "_" + trimmed(l.ParamList[2]) + ".bin";
-    l.NoSave = false;
-    l.KeepData = 'm';
+    replyTo(l, "mem" + trimBoth(l.ParamList[1]) + "_" + trimBoth(l.ParamList[2]) + ".bin");
     l.MkCmdFrame("02" + IntToBin(address) + IntToBin(length));
     int32_t rc = 0;
     std::exception_ptr error;
@@ -249,12 +226,11 @@ void cmd_reset_ecr_error(EcrLink& l) {
     if (l.ParamCountBad(1)) return l.SetCountError();
     uint8_t number = 0;
     if (!ParseByte(l.ParamList[1], number)) return l.SetParamError(l.ParamList[1]);
-    if (l.SendCmd(std::string("OA") + static_cast<char>(number)) != 0) return;
-    if (!l.CmdOk || l.RcvData.empty()) return wrongAnswer(l);
+    if (!askAtLeast(l, std::string("OA") + static_cast<char>(number), 1)) return;
     const std::string code = std::to_string(l.RcvData[0]);
     const std::string msg = NormSpaces(text(l.RcvData, 1, l.RcvData.size() - 1));
     l.LastMsg = "Err" + code + " " + msg;
-    l.CmdResult = code + ";" + msg + ";";
+    l.CmdResult = code + ";" + fieldText(msg) + ";";
     l.RcvData.clear();
 }
 
@@ -280,12 +256,12 @@ int32_t sendText(EcrLink& l, const std::string& t) {
 }
 
 void cmd_printer_char_table(EcrLink& l) {
-    const size_t n = l.ParamList.size() - 1;
+    const size_t n = paramCount(l);
     if (n > 1) return l.SetCountError();
     if (n == 1) {
         uint8_t code = 0;
         if (!ParseByte(l.ParamList[1], code) || code < 32) return l.SetParamError(l.ParamList[1]);
-        sendText(l, trimmed(l.ParamList[1]) + ": " + static_cast<char>(code));
+        sendText(l, trimBoth(l.ParamList[1]) + ": " + static_cast<char>(code));
         return;
     }
     // A refused first half is reported, not printed over.

@@ -11,6 +11,7 @@ namespace ecr {
 namespace {
 
 using namespace fields;
+using namespace steps;
 
 // Record indexes that read_table accepts for the tables with a range (the last one is the
 // whole table); other tables take any index.
@@ -41,10 +42,6 @@ bool eachRecord(const Bytes& d, size_t size, std::string& out, F f) {
     return true;
 }
 
-std::string num(int64_t v) {
-    return std::to_string(v) + ";";
-}
-
 // One or two values of tables 6, 7 and 41 (record 3 holds both).
 bool oneOrTwo(const Bytes& d, size_t width, std::string& out) {
     if (d.size() != width && d.size() != 2 * width) return false;
@@ -60,12 +57,12 @@ bool decode(EcrLink& l, int32_t table, std::string& out, bool& unsupported) {
     switch (table) {
         case 0:
             if (d.size() < 33) return false;
-            out = trimBoth(text(d, 0, 33)) + ";";
+            out = fieldText(trimBoth(text(d, 0, 33))) + ";";
             return true;
         case 1:
         case 3:
             return eachRecord(d, 24, out, [&](size_t off, std::string& o) {
-                o += trimBoth(text(d, off, 24)) + ";";
+                o += fieldText(trimBoth(text(d, off, 24))) + ";";
             });
         case 2:
             return eachRecord(d, 4, out,
@@ -87,18 +84,18 @@ bool decode(EcrLink& l, int32_t table, std::string& out, bool& unsupported) {
             return oneOrTwo(d, 1, out);
         case 8:
             if (d.size() < 34) return false;
-            out = trimBoth(text(d, 0, 32)) + ";" + num(d[32]) + num(d[33]);
+            out = fieldText(trimBoth(text(d, 0, 32))) + ";" + num(d[32]) + num(d[33]);
             return true;
         case 9:
             return eachRecord(d, 28, out, [&](size_t off, std::string& o) {
-                o += trimBoth(text(d, off, 16)) + ";";
+                o += fieldText(trimBoth(text(d, off, 16))) + ";";
                 for (size_t i = 16; i < 20; ++i) o += num(d[off + i]);
                 o += num(i32(d, off + 20)) + num(i32(d, off + 24));
             });
         case 10:
             // Leading blanks centre a message; only the end is cut.
             return eachRecord(d, 64, out, [&](size_t off, std::string& o) {
-                o += trimEnd(text(d, off, 64)) + ";";
+                o += fieldText(trimEnd(text(d, off, 64))) + ";";
             });
         case 11:
         case 14:
@@ -122,7 +119,7 @@ bool decode(EcrLink& l, int32_t table, std::string& out, bool& unsupported) {
                 std::string t = text(d, off, 19);
                 for (char& c : t)
                     if (c == '\0') c = ' ';
-                o += t + ";";
+                o += fieldText(t) + ";";
             });
         case 16:
             // Without a two-byte date the register has no service date: no field, no error.
@@ -146,11 +143,11 @@ bool decode(EcrLink& l, int32_t table, std::string& out, bool& unsupported) {
             // The comment is written as 56 bytes; show all of it that came back, so a long
             // comment survives a read and write-back.
             if (d.size() < 40) return false;
-            out = trimBoth(text(d, 0, d.size() < 56 ? d.size() : 56)) + ";";
+            out = fieldText(trimBoth(text(d, 0, d.size() < 56 ? d.size() : 56))) + ";";
             return true;
         case 35:
             if (d.size() < 32) return false;
-            out = trimBoth(text(d, 0, 32)) + ";";
+            out = fieldText(trimBoth(text(d, 0, 32))) + ";";
             return true;
         case 40:
             if (d.size() != 5) return false;
@@ -161,7 +158,7 @@ bool decode(EcrLink& l, int32_t table, std::string& out, bool& unsupported) {
             out = SumToStr(i64(d, 0)) + ";";
             return true;
         case 45:
-            out = d.size() > 31 ? trimBoth(text(d, 0, 32)) + ";" : "Empty; ";
+            out = d.size() > 31 ? fieldText(trimBoth(text(d, 0, 32))) + ";" : "Empty; ";
             return true;
         default:
             unsupported = true;
@@ -182,7 +179,7 @@ void cmd_read_table(EcrLink& l) {
         return;
     }
     if (table == 13 && (index < 0 || index > 8)) index = -1;
-    if (!answered(l, send(l, "01" + IntToBin(table) + IntToBin(index)))) return;
+    if (!ask(l, "01" + IntToBin(table) + IntToBin(index))) return;
     std::string out;
     bool unsupported = false;
     if (!decode(l, table, out, unsupported)) {
@@ -312,7 +309,7 @@ size_t valueCount(std::string_view layout) {
 }
 
 void sendWrite(EcrLink& l, int32_t table, int32_t index, const std::string& bytes) {
-    send(l, "00" + IntToBin(table) + IntToBin(index) + bytes);
+    l.SendCmd("00" + IntToBin(table) + IntToBin(index) + bytes);
 }
 
 // Tables 6, 7 and 41: records 1 and 2 one value, record 3 exactly both.
@@ -352,7 +349,7 @@ void writeSizes(EcrLink& l, int32_t index, size_t params) {
 }
 
 void cmd_write_table(EcrLink& l) {
-    const size_t params = l.ParamList.size() - 1;
+    const size_t params = paramCount(l);
     if (params < 3) return l.SetCountError();
     int32_t table = 0;
     int32_t record = 0;

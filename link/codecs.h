@@ -17,7 +17,10 @@ namespace ecr {
 std::string WordToBin(uint16_t value);
 std::string WordToBin2(uint16_t value);
 std::string IntToBin(int32_t value);
-// The low 5 bytes of value (a negative value goes out as 40-bit two's complement).
+// The low 5 bytes of value (a negative value goes out as 40-bit two's complement). Only
+// values from kInt40Min to kInt40Max come back with their own sign.
+inline constexpr int64_t kInt40Min = -(int64_t{1} << 39);
+inline constexpr int64_t kInt40Max = (int64_t{1} << 39) - 1;
 std::string Int40ToBin(int64_t value);
 std::string Int64ToBin(int64_t value);
 

@@ -178,8 +178,8 @@ class EcrLink {
 // separator gives no empty item.
 void SplitStr(std::string_view sep, std::string_view text, TStringDynArray& items);
 bool WildMatch(std::string_view text, std::string_view pattern);
-// Splits a result line at ";", taking "\;" as a ";" inside a field (register text may hold
-// one); otherwise as SplitStr.
+// Splits a result line at ";", taking "\;" as a ";" and "\\" as a "\" inside a field (register
+// text may hold either); otherwise as SplitStr.
 void SplitResult(std::string_view text, TStringDynArray& items);
 
 }  // namespace ecr

@@ -84,8 +84,8 @@ void SplitResult(std::string_view text, TStringDynArray& items) {
     size_t i = 0;
     while (i < text.size()) {
         const char c = text[i];
-        if (c == '\\' && i + 1 < text.size() && text[i + 1] == ';') {
-            cur += ';';
+        if (c == '\\' && i + 1 < text.size() && (text[i + 1] == ';' || text[i + 1] == '\\')) {
+            cur += text[i + 1];
             pending = true;
             i += 2;
         } else if (c == ';' || c == '\r' || c == '\n') {

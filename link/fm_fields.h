@@ -17,15 +17,17 @@ inline constexpr size_t kPersonalizationRecord = 28;
 inline constexpr size_t kCounters = 10;
 
 // Record number, date, the three flag bytes, then per tax group the VAT rate, the levy
-// rate (hundredths of a percent) and the levy name.
+// rate (hundredths of a percent) and the levy name (as a result field).
 inline std::string taxRecordText(const Bytes& d, size_t off, char date_sep) {
     using namespace fields;
+    using steps::fieldText;
+    using steps::trimBoth;
     std::string out = std::to_string(i32(d, off)) + ";" + fmDate(d, off + 4, date_sep) + ";";
     for (size_t i = 8; i < 11; ++i) out += std::to_string(d[off + i]) + ";";
     for (size_t g = 0; g < 5; ++g) {
         const size_t at = off + 12 + 20 * g;
         out += SumToStr(s16(d, at)) + ";" + SumToStr(s16(d, at + 2)) + ";" +
-               trimBoth(text(d, at + 4, 16)) + ";";
+               fieldText(trimBoth(text(d, at + 4, 16))) + ";";
     }
     return out;
 }

@@ -5,14 +5,17 @@
 #include <iostream>
 #include <string>
 
+#include "cp1251.h"
 #include "ecr_link.h"
 
 namespace {
 
 void usage() {
-    std::cerr << "usage: ecrcmd --device PATH [--port N]\n"
+    std::cerr << "usage: ecrcmd --device PATH [--port N] [--pers-identity TEXT]\n"
                  "Maps port number N (default 1) to PATH, then runs each line of standard input\n"
-                 "as a command line and writes its result line to standard output.\n";
+                 "as a command line and writes its result line to standard output.\n"
+                 "TEXT (UTF-8) is the identity record that mk_pers writes; without it mk_pers\n"
+                 "answers 307.\n";
 }
 
 }  // namespace
@@ -20,6 +23,7 @@ void usage() {
 int main(int argc, char** argv) {
     std::string device;
     int port = 1;
+    std::string identity;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--device") && i + 1 < argc) {
             device = argv[++i];
@@ -30,6 +34,8 @@ int main(int argc, char** argv) {
                 usage();
                 return 2;
             }
+        } else if (!std::strcmp(argv[i], "--pers-identity") && i + 1 < argc) {
+            identity = ecr::Utf8ToCp1251(argv[++i]);
         } else {
             usage();
             return 2;
@@ -40,6 +46,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     ecr::EcrLink link;
+    link.PersIdentity = identity;
     link.sio.setResolver([device, port](int n) { return n == port ? device : std::string(); });
     link.hooks.msg_put = [](const std::string& text) { std::cerr << text << "\n"; };
 

@@ -2,8 +2,11 @@
 
 #include <string>
 
+#include <filesystem>
+
 #include "cmd_table.h"
 #include "ecr_link.h"
+#include "work_dir.h"
 
 using ecr::EcrLink;
 using ecr::TStringDynArray;
@@ -20,6 +23,25 @@ TEST(SplitStr, Items) {
     for (const auto& c : cases) {
         TStringDynArray items{"stale"};
         ecr::SplitStr(c.sep, c.text, items);
+        EXPECT_EQ(items, c.items) << c.text;
+    }
+}
+
+TEST(SplitResult, EscapedSeparatorAndBackslash) {
+    struct Case {
+        std::string text;
+        TStringDynArray items;
+    } cases[] = {
+        {"0;a\\;b;", {"0", "a;b"}},
+        {"0;a\\\\;b;", {"0", "a\\", "b"}},  // a field that ends in a backslash
+        {"0;a\\\\\\;b;", {"0", "a\\;b"}},
+        {"0;a\\b;", {"0", "a\\b"}},  // a lone backslash stays
+        {"0;x\\", {"0", "x\\"}},
+        {"0;;\\;;", {"0", "", ";"}},
+    };
+    for (const auto& c : cases) {
+        TStringDynArray items{"stale"};
+        ecr::SplitResult(c.text, items);
         EXPECT_EQ(items, c.items) << c.text;
     }
 }
@@ -139,4 +161,48 @@ TEST(ExecCmd, EveryListedNameReachesItsHandler) {
         EXPECT_NE(r.reply.rfind("300;", 0), 0u) << e.name;
     }
     EXPECT_EQ(handlers, 75);
+}
+
+// Folder names on the command line are code page 1251; the file system's are UTF-8.
+TEST(ExecCmd, SetDirAndGetDirSpeakCodePage1251) {
+    testing_support::WorkDir dir;
+    const std::filesystem::path top = std::filesystem::current_path();
+    const std::string folder = "\xD0\xBF\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0";  // "папка", UTF-8
+    std::filesystem::create_directory(folder);
+    EcrLink l;
+    CmdRun r = run(l, "set_dir;\xEF\xE0\xEF\xEA\xE0;");
+    EXPECT_EQ(r.reply, "0;");
+    EXPECT_EQ(std::filesystem::current_path(), top / folder);
+    EXPECT_EQ(l.WorkDir, folder);
+    r = run(l, "get_dir;");
+    EXPECT_EQ(r.reply.substr(r.reply.size() - 6), "/\xEF\xE0\xEF\xEA\xE0");
+    // An absolute path and ".." are what set_dir is for.
+    EXPECT_EQ(run(l, "set_dir;..;").reply, "0;");
+    EXPECT_EQ(std::filesystem::current_path(), top);
+    EXPECT_EQ(run(l, "set_dir;" + top.string() + ";").reply, "0;");
+}
+
+TEST(ExecCmd, SetDirRefusesANameCutByANulByte) {
+    testing_support::WorkDir dir;
+    const std::filesystem::path top = std::filesystem::current_path();
+    std::filesystem::create_directory("a");
+    EcrLink l;
+    CmdRun r = run(l, std::string("set_dir;a\0b;", 12));
+    EXPECT_EQ(r.reply, "302;");
+    EXPECT_EQ(l.LastMsg.rfind("Err set_dir ", 0), 0u);
+    EXPECT_EQ(std::filesystem::current_path(), top);
+    EXPECT_EQ(run(l, "set_dir;;").reply, "302;");
+}
+
+// A folder name holding ";" or "\" reads back whole from get_dir's result line.
+TEST(ExecCmd, GetDirResultReadsBackWhole) {
+    testing_support::WorkDir dir;
+    std::filesystem::create_directory("x;y\\");
+    std::filesystem::current_path("x;y\\");
+    EcrLink l;
+    TStringDynArray items;
+    ecr::SplitResult(run(l, "get_dir;").reply, items);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0], "0");
+    EXPECT_EQ(items[1], std::filesystem::current_path().string());
 }

@@ -157,6 +157,16 @@ TEST_F(JournalTest, TapeStatusFields) {
               "0;01.01.2000;00:00:00;0;01.01.2000;00:00:00;0;01.01.2000;00:00:00;123456789012;");
 }
 
+TEST_F(JournalTest, TapeStatusUsesThePcSeparators) {
+    link->DateSep = '/';
+    link->TimeSep = '-';
+    simulator->script("63", Answer::ok(tapeStatus()));
+    const std::string r = exec("get_KSEF_status;");
+    EXPECT_NE(r.find(";15/03/2024;01-01-00;"), std::string::npos) << r;
+    EXPECT_EQ(r.find('.'), std::string::npos) << r;
+    EXPECT_EQ(r.find(':'), std::string::npos) << r;
+}
+
 TEST_F(JournalTest, TapeStatusOfAnotherLengthGives304) {
     Bytes shorter = tapeStatus();
     shorter.pop_back();

@@ -169,7 +169,10 @@ TEST_F(Receipt, CancelledReceiptPutsTheGoodsBack) {
     EXPECT_EQ(s.closed.back().kind, sim::ReceiptKind::Cancelled);
 }
 
-TEST_F(Receipt, WrongAnswerLengthsGive304) {
+// A sale or payment the register has taken stays a success whatever the length of its
+// answer (a failure would invite the caller to sell again); the result is then empty. The
+// other commands give 304.
+TEST_F(Receipt, WrongAnswerLengths) {
     exec("open_receipt;0;");
     struct Case {
         const char* line;
@@ -178,11 +181,12 @@ TEST_F(Receipt, WrongAnswerLengthsGive304) {
         const char* reply;
     };
     const Case cases[] = {
-        {"Sale_PLU;0;1;5;", "O1", sim::Bytes(8, 0), "304;"},
-        {"Sale_PLU;0;1;5;", "O1", sim::Bytes(10, 0), "304;"},
-        {"Sale_PLU;0;1;5;", "O1", {}, "304;"},
-        {"pay;0;1;", "O2", sim::Bytes(7, 0), "304;"},
-        {"pay;0;1;", "O2", {}, "304;"},
+        {"Sale_PLU;0;1;5;", "O1", sim::Bytes(8, 0), "0;"},
+        {"Sale_PLU;0;1;5;", "O1", sim::Bytes(10, 0), "0;"},
+        {"Sale_PLU;0;1;5;", "O1", {}, "0;"},
+        {"pay;0;1;", "O2", sim::Bytes(7, 0), "0;"},
+        {"pay;0;1;", "O2", sim::Bytes(9, 0), "0;"},
+        {"pay;0;1;", "O2", {}, "0;"},
         {"show_subtotal;", "PS", sim::Bytes(9, 0), "304;"},
         {"show_subtotal;", "PS", {0xB5, 0x04, 0, 0, 0, 0, 0, 0}, "0;12.05;"},
         {"Get_cashbox_sum;", "70", sim::Bytes(63, 0), "304;"},
@@ -196,6 +200,27 @@ TEST_F(Receipt, WrongAnswerLengthsGive304) {
     simulator->clearScript();
     simulator->setFault(sim::Fault::nak(12));
     EXPECT_EQ(exec("discount_surcharge;0;1;"), "12;");
+}
+
+// Sums go out as signed 40-bit fields: a value outside them would change its sign on the
+// wire, so it is refused before anything is sent.
+TEST_F(Receipt, SumsOutsideTheFortyBitFieldAreRefused) {
+    const testing_support::Refusal refused[] = {
+        {"pay;0;5497558138.88;", "302;", "Wrong  parameters 5497558138.88"},
+        {"pay;0;10995116277.75;", "302;", "Wrong  parameters 10995116277.75"},
+        {"discount_surcharge;0;-5497558138.89;", "302;", "Wrong  parameters -5497558138.89"},
+        {"discount_surcharge;0;-90000000000000;", "302;", "Wrong  parameters -90000000000000"},
+        {"in_out;0;5497558138.88;", "302;", "Wrong  parameters 5497558138.88"},
+        {"in_out;32;-5497558138.89;text;", "302;", "Wrong  parameters -5497558138.89"},
+    };
+    expectRefusedBeforeSending(refused);
+    // The ends of the range go out with their own sign.
+    exec("pay;0;5497558138.87;");
+    ASSERT_EQ(payloads().size(), 1u);
+    EXPECT_EQ(payloads()[0], "O2" + b({0, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}));
+    exec("discount_surcharge;0;-5497558138.88;");
+    ASSERT_EQ(payloads().size(), 2u);
+    EXPECT_EQ(payloads()[1], "O3" + b({0, 0, 0, 0, 0, 0x80}));
 }
 
 TEST_F(Receipt, EmptyReceiptIsOpenedAndPaidWithZero) {

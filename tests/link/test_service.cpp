@@ -78,6 +78,16 @@ TEST_F(Service, StatusRecordDecoding) {
     }
 }
 
+TEST_F(Service, DatesAndTimesUseThePcSeparators) {
+    link->DateSep = '/';
+    link->TimeSep = '-';
+    const uint16_t date = 4 + 31 * 2 + 372 * 24;  // 05.03.2024
+    simulator->script("GS", sim::Answer::ok(status(0x80, 0, date, 100)));
+    EXPECT_EQ(exec("get_status;"),
+              "0;0;1;0;0;0;0;0;0;0;05/03/2024;00-03-20;-6;10;12;16;20;22;24;25;");
+    EXPECT_EQ(exec("get_serial_num;"), "0;1;17/03/2023;KV0735000117;");
+}
+
 TEST_F(Service, ShortStatusIs304WithTheTableText) {
     simulator->script("GS", sim::Answer::ok(status(0x80, 0, 0, 0, 28)));
     EXPECT_EQ(exec("get_status;"), "304;");

@@ -33,6 +33,26 @@ TEST(Ecrcmd, RunsLinesAgainstTheSimulatedRegister) {
     EXPECT_EQ(lines[5], "305;");
 }
 
+// mk_pers writes the identity record given on the command line, and nothing without one.
+TEST(Ecrcmd, PersonalizationTakesTheIdentityOption) {
+    SimProcess sim;
+    const std::string lines = "open_port;1;115200;\nmk_pers;\n";
+    int rc = -1;
+    std::string out = runWithInput({binPath("tools/ecrcmd"), "--device", sim.path(),
+                                    "--pers-identity", "12345678901234567890КВ0123456789"},
+                                   lines, &rc);
+    EXPECT_EQ(rc, 0);
+    ASSERT_NE(out.find('\n'), std::string::npos) << out;
+    EXPECT_EQ(out.substr(out.find('\n') + 1), "0;\n");
+    out = runWithInput({binPath("tools/ecrcmd"), "--device", sim.path()}, lines, &rc);
+    EXPECT_EQ(rc, 0);
+    ASSERT_NE(out.find('\n'), std::string::npos) << out;
+    EXPECT_EQ(out.substr(out.find('\n') + 1), "307;\n");
+    EXPECT_EQ(runWithInput({binPath("tools/ecrcmd"), "--device", "/x", "--pers-identity"}, "", &rc),
+              "");
+    EXPECT_EQ(rc, 2);
+}
+
 TEST(Ecrcmd, BadArgumentsAreRefused) {
     int rc = 0;
     EXPECT_EQ(runWithInput({binPath("tools/ecrcmd")}, "", &rc), "");
