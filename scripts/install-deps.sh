@@ -8,6 +8,6 @@ $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends \
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev \
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev \
-  libzip-dev zipcmp zipmerge ziptool libfreexl-dev libxlsxwriter-dev \
+  libzip-dev zipcmp zipmerge ziptool libfreexl-dev libxlsxwriter-dev libssl-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
   xvfb xauth fonts-dejavu-core >/dev/null

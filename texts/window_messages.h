@@ -189,6 +189,41 @@ enum class WMsg : int {
     RpZeroQuestion,
     RpReportsCaption,
     RpSavedToClipboard,
+    // --- Profiles ---
+    PrfBoardSerial,  // joined with PrfEmpty: the board serial is empty
+    PrfEmpty,
+    PrfBadSerial,  // "%1": the refused board serial
+    PrfSaved,
+    PrfForPage,
+    PrfLoaded,
+    PrfNoData,
+    PrfRemoved,
+    PrfFile,
+    PrfExists,
+    PrfCannotDelete,
+    PrfChooseFile,
+    PrfCopying,
+    PrfRenamed,
+    PrfArchiveUnreadable,  // "%1": archive, "%2": the reason
+    PrfUnsafeMember,       // "%1": archive, "%2": member name
+    PrfMemberTooLarge,     // "%1": archive, "%2": member name
+    PrfReadError,          // "%1": file, "%2": the system's reason
+    PrfShortFile,          // "%1": member, "%2": lines found, "%3": lines needed
+    PrfBadValue,           // "%1": member, "%2": line number, "%3": the value
+    PrfPwdOtherPc,         // "%1": member
+    PrfPwdDamaged,         // "%1": member
+    PrfKeyError,           // "%1": key file, "%2": the reason
+    CmpForComparison,
+    CmpFilesToCompare,
+    CmpIdentical,
+    CmpDifferent,
+    CmpBoxCaption,
+    CmpOpen,
+    CmpCancelled,
+    CmpNothingDone,
+    LogoCancelled,
+    LogoMustBeMono,
+    LogoBadSize,  // "%1": the bitmap
 
     kCount  // not a message: the number of identifiers
 };

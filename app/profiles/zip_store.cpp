@@ -1,0 +1,251 @@
+#include "zip_store.h"
+
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "atomic_file.h"
+
+namespace profiles {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool fail(ZipError* error, ZipError::Kind kind, std::string member, std::string detail) {
+    if (error) *error = ZipError{kind, std::move(member), std::move(detail)};
+    return false;
+}
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+struct ZipCloser {
+    void operator()(zip_t* za) const { zip_discard(za); }
+};
+using ZipPtr = std::unique_ptr<zip_t, ZipCloser>;
+
+struct FileCloser {
+    void operator()(zip_file_t* f) const { zip_fclose(f); }
+};
+using ZipFilePtr = std::unique_ptr<zip_file_t, FileCloser>;
+
+struct Entry {
+    zip_uint64_t index;
+    std::string name;
+    uint64_t size;
+    time_t mtime;
+};
+
+// Opens the archive and checks every entry; the entries in archive order.
+ZipPtr openChecked(const fs::path& path, const ZipLimits& limits, std::vector<Entry>* entries,
+                   ZipError* error) {
+    int code = 0;
+    ZipPtr za(zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
+    if (!za) {
+        zip_error_t ze;
+        zip_error_init_with_code(&ze, code);
+        fail(error, ZipError::Kind::Unreadable, "", zip_error_strerror(&ze));
+        zip_error_fini(&ze);
+        return nullptr;
+    }
+    const zip_int64_t n = zip_get_num_entries(za.get(), 0);
+    if (n < 0 || static_cast<uint64_t>(n) > limits.max_members) {
+        fail(error, ZipError::Kind::Unreadable, "", "too many members: " + std::to_string(n));
+        return nullptr;
+    }
+    std::vector<std::string> seen;
+    for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(n); ++i) {
+        const char* raw = zip_get_name(za.get(), i, ZIP_FL_ENC_RAW);
+        const std::string name = raw ? raw : "";
+        if (!IsSafeMemberName(name)) {
+            fail(error, ZipError::Kind::UnsafeName, name, "");
+            return nullptr;
+        }
+        zip_uint8_t opsys = 0;
+        zip_uint32_t attributes = 0;
+        if (zip_file_get_external_attributes(za.get(), i, 0, &opsys, &attributes) == 0 &&
+            opsys == ZIP_OPSYS_UNIX) {
+            const unsigned mode = attributes >> 16;
+            // A link or any other special file is never taken for a member's data.
+            if ((mode & S_IFMT) != 0 && (mode & S_IFMT) != S_IFREG) {
+                fail(error, ZipError::Kind::UnsafeName, name, "");
+                return nullptr;
+            }
+        }
+        const std::string key = lower(name);
+        if (std::find(seen.begin(), seen.end(), key) != seen.end()) {
+            fail(error, ZipError::Kind::UnsafeName, name, "");
+            return nullptr;
+        }
+        seen.push_back(key);
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(za.get(), i, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) {
+            fail(error, ZipError::Kind::Unreadable, name, zip_strerror(za.get()));
+            return nullptr;
+        }
+        if (st.size > limits.max_member_size) {
+            fail(error, ZipError::Kind::TooLarge, name, "");
+            return nullptr;
+        }
+        entries->push_back(
+            Entry{i, name, st.size, (st.valid & ZIP_STAT_MTIME) ? st.mtime : time_t{0}});
+    }
+    return za;
+}
+
+// The member's data; never more than its header says (a lying header refuses it).
+bool readEntry(zip_t* za, const Entry& e, std::string* data, ZipError* error) {
+    ZipFilePtr f(zip_fopen_index(za, e.index, 0));
+    if (!f) return fail(error, ZipError::Kind::Unreadable, e.name, zip_strerror(za));
+    data->clear();
+    data->reserve(static_cast<size_t>(e.size));
+    char buf[16384];
+    for (;;) {
+        const zip_int64_t got = zip_fread(f.get(), buf, sizeof buf);
+        if (got < 0)
+            return fail(error, ZipError::Kind::Unreadable, e.name, zip_file_strerror(f.get()));
+        if (got == 0) break;
+        if (data->size() + static_cast<uint64_t>(got) > e.size)
+            return fail(error, ZipError::Kind::TooLarge, e.name, "");
+        data->append(buf, static_cast<size_t>(got));
+    }
+    if (data->size() != e.size)
+        return fail(error, ZipError::Kind::Unreadable, e.name, "short member");
+    return true;
+}
+
+}  // namespace
+
+bool IsSafeMemberName(std::string_view name) {
+    if (name.empty() || name.size() > 255 || name == "." || name == "..") return false;
+    for (const char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F || c == '/' || c == '\\' || c == ':') return false;
+    }
+    return true;
+}
+
+ZipStore::ZipStore(std::filesystem::path archive, ZipLimits limits)
+    : path_(std::move(archive)), limits_(limits) {}
+
+bool ZipStore::Exists() const {
+    std::error_code ec;
+    return fs::symlink_status(path_, ec).type() != fs::file_type::not_found && !ec;
+}
+
+bool ZipStore::Read(std::string_view member, std::optional<std::string>* data,
+                    ZipError* error) const {
+    data->reset();
+    std::vector<Entry> entries;
+    ZipPtr za = openChecked(path_, limits_, &entries, error);
+    if (!za) return false;
+    const std::string key = lower(member);
+    for (const Entry& e : entries) {
+        if (lower(e.name) != key) continue;
+        std::string bytes;
+        if (!readEntry(za.get(), e, &bytes, error)) return false;
+        *data = std::move(bytes);
+        break;
+    }
+    return true;
+}
+
+bool ZipStore::ReadAll(std::vector<ZipMember>* members, ZipError* error) const {
+    members->clear();
+    std::vector<Entry> entries;
+    ZipPtr za = openChecked(path_, limits_, &entries, error);
+    if (!za) return false;
+    for (const Entry& e : entries) {
+        ZipMember m{e.name, {}, e.mtime};
+        if (!readEntry(za.get(), e, &m.data, error)) return false;
+        members->push_back(std::move(m));
+    }
+    return true;
+}
+
+bool ZipStore::Replace(std::string_view member, std::string_view data, ZipError* error) {
+    if (!IsSafeMemberName(member))
+        return fail(error, ZipError::Kind::UnsafeName, std::string(member), "");
+    if (data.size() > limits_.max_member_size)
+        return fail(error, ZipError::Kind::TooLarge, std::string(member), "");
+    std::vector<ZipMember> members;
+    if (Exists() && !ReadAll(&members, error)) return false;
+    const std::string key = lower(member);
+    ZipMember fresh{std::string(member), std::string(data), time(nullptr)};
+    auto it = std::find_if(members.begin(), members.end(),
+                           [&](const ZipMember& m) { return lower(m.name) == key; });
+    if (it != members.end())
+        *it = std::move(fresh);
+    else
+        members.push_back(std::move(fresh));
+    std::string bytes;
+    if (!Build(members, &bytes, error)) return false;
+    std::string reason;
+    if (!ecr::WriteFileAtomic(path_, bytes, &reason))
+        return fail(error, ZipError::Kind::Write, "", reason);
+    return true;
+}
+
+bool ZipStore::Build(const std::vector<ZipMember>& members, std::string* bytes, ZipError* error) {
+    zip_error_t ze;
+    zip_error_init(&ze);
+    zip_source_t* src = zip_source_buffer_create(nullptr, 0, 0, &ze);
+    if (!src) {
+        fail(error, ZipError::Kind::Write, "", zip_error_strerror(&ze));
+        zip_error_fini(&ze);
+        return false;
+    }
+    zip_t* za = zip_open_from_source(src, ZIP_TRUNCATE, &ze);
+    if (!za) {
+        fail(error, ZipError::Kind::Write, "", zip_error_strerror(&ze));
+        zip_error_fini(&ze);
+        zip_source_free(src);
+        return false;
+    }
+    zip_error_fini(&ze);
+    // The buffer outlives the archive's closing, so its bytes can be taken afterwards.
+    zip_source_keep(src);
+    auto give_up = [&](const std::string& member) {
+        fail(error, ZipError::Kind::Write, member, zip_strerror(za));
+        zip_discard(za);
+        zip_source_free(src);
+        return false;
+    };
+    for (const ZipMember& m : members) {
+        zip_source_t* s = zip_source_buffer(za, m.data.data(), m.data.size(), 0);
+        if (!s) return give_up(m.name);
+        const zip_int64_t idx = zip_file_add(za, m.name.c_str(), s, ZIP_FL_ENC_GUESS);
+        if (idx < 0) {
+            zip_source_free(s);
+            return give_up(m.name);
+        }
+        const auto i = static_cast<zip_uint64_t>(idx);
+        if (zip_set_file_compression(za, i, ZIP_CM_DEFLATE, 9) != 0) return give_up(m.name);
+        if (m.mtime > 0 && zip_file_set_mtime(za, i, m.mtime, 0) != 0) return give_up(m.name);
+    }
+    if (zip_close(za) != 0) return give_up("");
+    bool ok = false;
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_source_open(src) == 0) {
+        if (zip_source_stat(src, &st) == 0 && (st.valid & ZIP_STAT_SIZE)) {
+            bytes->assign(static_cast<size_t>(st.size), '\0');
+            ok = st.size == 0 ||
+                 zip_source_read(src, bytes->data(), st.size) == static_cast<zip_int64_t>(st.size);
+        }
+        zip_source_close(src);
+    }
+    zip_source_free(src);
+    if (!ok) return fail(error, ZipError::Kind::Write, "", "in-memory archive");
+    return true;
+}
+
+}  // namespace profiles
