@@ -224,6 +224,36 @@ enum class WMsg : int {
     LogoCancelled,
     LogoMustBeMono,
     LogoBadSize,  // "%1": the bitmap
+    // --- Journal and fiscal memory ---
+    EjGridTitle,         // title of the journal's line column
+    EjJournal,           // "Электронный журнал"
+    EjUnknownRecord,     // after "-?- " in the line of a record type the renderer does not know
+    EjReceipts,          // the journal dialog's range label: receipt numbers
+    EjRecords,           // the journal dialog's range label: record numbers
+    EjEmptyFile,         // rendering stopped: the file holds not even the flags byte
+    EjTruncated,         // "%1": offset of the record cut short
+    EjUnknownRun,        // "%1": number of unknown records in a row, "%2": offset of the first
+    RangeStartAfterEnd,  // a range whose start lies after its end
+    FmWrongParam,        // followed by ": " and the text
+    FmNoReports,
+    FmSavedIn,
+    FmChooseFile,
+    FmFile,
+    FmRangeRecords,  // after the number of records and a blank
+    FmAccessCodeBad,
+    FmRecordNo,
+    FmDate,
+    FmTurnover,
+    FmVat,
+    FmLevy,
+    FmSales,
+    FmReturns,
+    FmReceiptCount,
+    FmGroup1,  // the tax-group letters, the same in both builds
+    FmGroup2,
+    FmGroup3,
+    FmGroup4,
+    FmGroup5,
 
     kCount  // not a message: the number of identifiers
 };

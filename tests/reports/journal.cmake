@@ -1,0 +1,11 @@
+# Tests of the electronic journal and fiscal-memory cores (GoogleTest).
+foreach(name test_journal_render test_ej_request test_fm_files test_fm_reports)
+  set(target reports_${name})
+  add_executable(${target} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/common)
+  target_link_libraries(${target} PRIVATE reports_journal ecrlink ecrsim texts_any
+    GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${target} PRIVATE
+    TALVEXIO_BIN_DIR="${CMAKE_BINARY_DIR}" TALVEXIO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 30 PROPERTIES ENVIRONMENT "${TALVEXIO_TEST_ENV}")
+endforeach()
