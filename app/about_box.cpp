@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QStringList>
 #include <QVBoxLayout>
 
@@ -92,6 +93,14 @@ TAboutBox::TAboutBox(const QString& model, int model_idx, QWidget* parent) : QDi
     g->addWidget(ok, 6, 1, Qt::AlignRight);
 
     setWindowTitle(W(WMsg::Title) + " v" + ver);
+    // A fixed dialog border: the box keeps the size its contents need.
+    g->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TAboutBox::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    // Centred on the screen, not on the window.
+    if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
 }
 
 bool TAboutBox::eventFilter(QObject* watched, QEvent* event) {

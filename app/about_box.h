@@ -23,6 +23,7 @@ class TAboutBox : public QDialog {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* e) override;
 
   private:
     QLabel* notice_ = nullptr;

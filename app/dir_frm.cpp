@@ -40,13 +40,19 @@ TDirFrm::TDirFrm(const QString& start, QWidget* parent) : QDialog(parent) {
     v->addLayout(buttons);
     connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& i) { result_->setText(model_->filePath(i)); });
+    // The tree fills in the background: once the folders on the way are read, show the start
+    // folder again, unless the user has moved on meanwhile.
+    connect(model_, &QFileSystemModel::directoryLoaded, this, [this](const QString&) {
+        if (result_->text() == start_) showFolder(start_);
+    });
     connect(ok, &QPushButton::clicked, this, [this] {
         setProperty("chosenFolder", folder());
         accept();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     setFolder(start);
-    resize(420, 480);
+    // A fixed dialog border: the size does not change.
+    setFixedSize(420, 480);
 }
 
 QString TDirFrm::folder() const {
@@ -54,11 +60,18 @@ QString TDirFrm::folder() const {
 }
 
 void TDirFrm::setFolder(const QString& path) {
-    const QModelIndex i = model_->index(path);
-    tree_->setCurrentIndex(i);
-    tree_->scrollTo(i);
-    result_->setText(QDir::cleanPath(path));
+    start_ = QDir::cleanPath(path);
+    showFolder(start_);
+    result_->setText(start_);
     setProperty("chosenFolder", folder());
+}
+
+void TDirFrm::showFolder(const QString& path) {
+    const QModelIndex i = model_->index(path);
+    if (!i.isValid()) return;
+    for (QModelIndex p = i.parent(); p.isValid(); p = p.parent()) tree_->expand(p);
+    tree_->setCurrentIndex(i);
+    tree_->scrollTo(i, QAbstractItemView::PositionAtCenter);
 }
 
 }  // namespace app

@@ -1,5 +1,5 @@
-// The folder chooser: a folder tree, the chosen path, "Вибрати" and "Відміна". The chosen
-// folder is in the property "chosenFolder" after it closes with OK.
+// The folder chooser: a folder tree opened on the start folder, the chosen path, "Вибрати" and
+// "Відміна". The chosen folder is in the property "chosenFolder" after it closes with OK.
 #pragma once
 
 #include <QDialog>
@@ -19,6 +19,9 @@ class TDirFrm : public QDialog {
     void setFolder(const QString& path);
 
   private:
+    void showFolder(const QString& path);
+
+    QString start_;
     QFileSystemModel* model_ = nullptr;
     QTreeView* tree_ = nullptr;
     QLabel* result_ = nullptr;

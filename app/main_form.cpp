@@ -8,7 +8,6 @@
 #include <QDate>
 #include <QDateTimeEdit>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFrame>
 #include <QGridLayout>
@@ -36,6 +35,7 @@
 #include "model.h"
 #include "platform/printing.h"
 #include "result_codes.h"
+#include "status_panel.h"
 
 namespace app {
 
@@ -58,13 +58,23 @@ namespace {
 
 const QColor kPageColor(0xDC, 0xDC, 0xDC);
 
-// The separator the locale puts between the parts of a short date (or a time).
+// The separator the locale puts between the parts of a short date (or a time). A format
+// whose parts stand apart by blanks only (the C locale's "d MMM yyyy") has none: fallback.
 QChar separatorOf(const QString& format, QChar fallback) {
     for (const QChar c : format) {
-        if (!c.isLetter() && c != QLatin1Char('\'')) return c;
+        if (!c.isLetter() && !c.isSpace() && c != QLatin1Char('\'')) return c;
     }
     return fallback;
 }
+
+// The scrolled content of the window: at least 900 by 650, and never smaller than what its
+// pages need, so a taller group makes the form scroll instead of squeezing its neighbours.
+class FormContent : public QWidget {
+  public:
+    QSize minimumSizeHint() const override {
+        return QWidget::minimumSizeHint().expandedTo(QSize(900, 650));
+    }
+};
 
 }  // namespace
 
@@ -85,84 +95,131 @@ TForm1::TForm1(FormOptions options, QWidget* parent)
         const auto it = table->paths.find(n);
         return it == table->paths.end() ? std::string() : it->second;
     });
+    gui_ = std::make_unique<GuiQueue>(this,
+                                      [this](const QString& text) { ShowerrWind(ToAnsi(text)); });
+    worker_ = new LinkWorker(link_);
+    worker_->moveToThread(&worker_thread_);
+    worker_thread_.setObjectName("LinkWorker");
+    worker_thread_.start();
     bindLinkHooks();
     buildWindow();
+    // The register buttons rest while a job runs; a disconnect stays at hand to stop it.
+    connect(this, &TForm1::jobStarted, this, [this] {
+        for (QWidget* g : gates_) g->setEnabled(false);
+    });
+    connect(this, &TForm1::jobFinished, this, [this] {
+        for (QWidget* g : gates_) g->setEnabled(true);
+    });
     FormCreate();
 }
 
 TForm1::~TForm1() {
-    stop_ = true;
-    if (worker_.joinable()) worker_.join();
+    // A running job ends between packets; nothing is killed.
+    stopJob();
+    worker_thread_.quit();
+    worker_thread_.wait();
+    delete worker_;
 }
 
 // --- the worker ---
 
 void TForm1::bindLinkHooks() {
-    // The link calls these on the worker thread; the window takes them on its own thread.
-    QPointer<TForm1> self(this);
-    link_.hooks.status = [self](int panel, const std::string& text) {
-        QMetaObject::invokeMethod(
-            self, [self, panel, text] { self->putSts(panel, FromAnsi(text)); },
-            Qt::QueuedConnection);
+    // The link calls these on the worker thread during a job; they join the job's queued
+    // calls, so they reach the window in the order they happened.
+    GuiQueue* q = gui_.get();
+    link_.hooks.status = [this, q](int panel, const std::string& text) {
+        q->post([this, panel, text] { putSts(panel, FromAnsi(text)); });
     };
-    link_.hooks.msg_put = [self](const std::string& text) {
-        QMetaObject::invokeMethod(
-            self, [self, text] { self->msg_put(text); }, Qt::QueuedConnection);
+    link_.hooks.msg_put = [this, q](const std::string& text) {
+        q->post([this, text] { msg_put(text); });
     };
-    link_.hooks.disconnect = [self] {
-        QMetaObject::invokeMethod(
-            self, [self] { self->linkLost(); }, Qt::QueuedConnection);
+    link_.hooks.disconnect = [this, q] {
+        // The window follows once the job has ended (jobEnded sees the closed port).
+        q->post([this] {
+            if (!job_running_) linkLost();
+        });
     };
-    link_.hooks.beep = [self](int freq, int ms) {
-        QMetaObject::invokeMethod(
-            self, [self, freq, ms] { self->desktop_->beep(freq, ms); }, Qt::QueuedConnection);
+    link_.hooks.beep = [this, q](int freq, int ms) {
+        q->post([this, freq, ms] { desktop_->beep(freq, ms); });
     };
 }
 
-bool TForm1::runLinkJob(const std::function<void(const std::atomic<bool>& stop)>& job) {
-    if (job_running_ || closing_) return false;
-    if (worker_.joinable()) worker_.join();
+bool TForm1::startJob(std::function<void(JobContext&)> work,
+                      std::function<void(const JobResult&)> done) {
+    if (job_running_ || closing_ || pending_disconnect_) return false;
+    auto job = std::make_shared<detail::Job>();
+    job->work = std::move(work);
+    job->done = std::move(done);
+    job->form = this;
+    job->gui = gui_.get();
+    job->ended = [this, raw = job.get()](const JobResult& r) {
+        // The job keeps itself alive through the queued call that carries this.
+        if (job_ && job_.get() == raw) jobEnded(job_, r);
+    };
+    job_ = job;
     job_running_ = true;
-    stop_ = false;
-    QEventLoop loop;
-    std::atomic<bool> done{false};
-    worker_ = std::thread([&] {
-        job(stop_);
-        done = true;
-        QMetaObject::invokeMethod(
-            &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
-    });
-    while (!done) {
-        loop.exec();
-        // Once the application is leaving, event loops return at once: just wait.
-        if (!done && ended_) break;
-    }
-    worker_.join();
-    // Whatever the link posted while the job ran (log lines, counters) is shown before the
-    // handler goes on.
-    QCoreApplication::sendPostedEvents(this);
-    job_running_ = false;
-    if (pending_disconnect_ && !closing_) {
-        pending_disconnect_ = false;
-        bt_DiscnctClick();
-    }
-    if (closing_) QMetaObject::invokeMethod(this, &TForm1::finishClose, Qt::QueuedConnection);
+    link_.StopReq = false;
+    LinkWorker* w = worker_;
+    QMetaObject::invokeMethod(
+        w, [w, job] { w->run(job); }, Qt::QueuedConnection);
+    if (in_done_)
+        start_deferred_ = true;
+    else
+        emit jobStarted();
     return true;
 }
 
-int32_t TForm1::execLine(const std::string& line, ecr::TStringDynArray& fields) {
-    fields.clear();
-    int32_t code = 308;
-    std::string reply = "308;";
-    runLinkJob([&](const std::atomic<bool>&) {
-        link_.CmdLine = line;
-        code = link_.ExecCmd(reply);
-    });
-    ecr::SplitStr(";", reply, fields);
-    if (fields.empty()) fields.push_back(std::to_string(code));
-    // A port error of the link closes the port; the window follows.
-    if (connected_ && !link_.PortOpened) linkLost();
-    return code;
+void TForm1::stopJob() {
+    if (!job_) return;
+    job_->stop = true;
+    link_.StopReq = true;
+}
+
+void TForm1::jobEnded(std::shared_ptr<detail::Job> job, const JobResult& r) {
+    job_.reset();
+    job_running_ = false;
+    if (r.failed) ShowerrWind(ToAnsi(r.error));
+    if (job->done) {
+        in_done_ = true;
+        try {
+            job->done(r);
+        } catch (const std::exception& e) {
+            ShowerrWind(ToAnsi(ExceptionText(e.what())));
+        }
+        in_done_ = false;
+    }
+    emit jobFinished();
+    if (start_deferred_) {
+        start_deferred_ = false;
+        emit jobStarted();
+    }
+    if (job_running_) return;  // done went on with the next job of its chain
+    if (closing_) {
+        finishClose();
+        return;
+    }
+    // A disconnect asked for during the job, or a port the link closed after a port error.
+    if (pending_disconnect_ || (connected_ && !link_.PortOpened)) {
+        pending_disconnect_ = false;
+        bt_DiscnctClick();
+    }
+}
+
+void TForm1::stepFailed(int32_t code, bool stopped) {
+    if (stopped && code == 314)
+        msg_put(ecr::ErrCodeToStr(code));
+    else
+        ShowerrWind(ecr::ErrCodeToStr(code));
+}
+
+QWidget* TForm1::busyGate(QWidget* control) {
+    auto* gate = new QWidget;
+    gate->setObjectName(control->objectName() + "Gate");
+    auto* l = new QHBoxLayout(gate);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(control);
+    gates_.push_back(gate);
+    return gate;
 }
 
 // --- window set-up ---
@@ -212,11 +269,11 @@ void TForm1::buildWindow() {
     }
     DataExchange->setTabVisible(6, false);
 
-    auto* content = new QWidget;
+    auto* content = new FormContent;
+    content->setObjectName("FormContent");
     auto* cl = new QVBoxLayout(content);
     cl->setContentsMargins(0, 0, 0, 0);
     cl->addWidget(DataExchange);
-    content->setMinimumSize(900, 650);
     auto* scroll = new QScrollArea;
     scroll->setObjectName("FormScroll");
     scroll->setWidgetResizable(true);
@@ -225,11 +282,12 @@ void TForm1::buildWindow() {
 
     QStatusBar* bar = statusBar();
     bar->setObjectName("StatusBar1");
+    // The two panels share the bar; panel 1, which carries the messages, takes the larger part.
     for (int i = 0; i < 2; ++i) {
-        panels_[i] = new QLabel;
+        panels_[i] = new StatusPanel;
         panels_[i]->setObjectName(QString("StatusPanel%1").arg(i));
-        panels_[i]->setFixedWidth(600);
-        bar->addWidget(panels_[i]);
+        panels_[i]->setMaximumWidth(i == 0 ? 600 : QWIDGETSIZE_MAX);
+        bar->addWidget(panels_[i], i == 0 ? 1 : 2);
     }
     buildMenu();
 
@@ -311,6 +369,9 @@ void TForm1::FormCreate() {
     if (ds.unicode() < 0x80) link_.DateSep = static_cast<char>(ds.unicode());
     if (ts.unicode() < 0x80) link_.TimeSep = static_cast<char>(ts.unicode());
     link_.PortOpened = false;
+    // The identity record that mk_pers writes is a setting of its own.
+    const std::string identity = ReadIni("Ecr", "PersIdentity");
+    link_.PersIdentity = identity == kIniMissing ? std::string() : identity;
     // 19. The log switch.
     cb_msgenbl->setChecked(QString::fromStdString(ReadIni("Options", "Msg")).toLower() == "on");
 }
@@ -383,7 +444,7 @@ bool TForm1::event(QEvent* e) {
     if (e->type() == QEvent::StatusTip) {
         // Hints go to panel 0; an empty one leaves it as it was.
         const QString tip = static_cast<QStatusTipEvent*>(e)->tip();
-        if (!tip.isEmpty()) panels_[0]->setText(tip);
+        if (!tip.isEmpty()) panels_[0]->setPanelText(tip);
         return true;
     }
     return QMainWindow::event(e);
@@ -430,8 +491,8 @@ void TForm1::E1Click() {
     if (closing_) return;
     if (!DlgVM(3, W(WMsg::ExitQuestion))) return;
     closing_ = true;
-    stop_ = true;
-    // A running job ends between packets; runLinkJob then finishes the close.
+    // A running job ends between packets; its end finishes the close.
+    stopJob();
     if (!job_running_) finishClose();
 }
 
@@ -464,7 +525,7 @@ bool TForm1::WriteIni(const std::string& section, const std::string& key,
 
 void TForm1::putSts(int panel, const QString& text) {
     if (panel < 0 || panel > 1) return;
-    panels_[panel]->setText(text);
+    panels_[panel]->setPanelText(text);
     panels_[panel]->repaint();
 }
 
@@ -473,8 +534,8 @@ void TForm1::ClrSts(int panel) {
 }
 
 void TForm1::ClrStsAll() {
-    panels_[0]->clear();
-    panels_[1]->clear();
+    panels_[0]->setPanelText(QString());
+    panels_[1]->setPanelText(QString());
 }
 
 QString TForm1::statusText(int panel) const {
@@ -551,12 +612,11 @@ bool TForm1::saveLog() {
     const QDir dir = QDir::current();
     QString name = "Messages.txt";
     for (int i = 1; dir.exists(name); ++i) name = QString("Messages%1.txt").arg(i);
-    std::string data;
-    for (const QString& line : logLines()) data += ToAnsi(line) + "\r\n";
+    // UTF-8: the log files are read on this machine.
+    QByteArray data;
+    for (const QString& line : logLines()) data += line.toUtf8() + "\r\n";
     QFile f(dir.filePath(name));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
-        f.write(data.data(), static_cast<qint64>(data.size())) !=
-            static_cast<qint64>(data.size()) ||
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly) || f.write(data) != data.size() ||
         !f.flush()) {
         const QString reason = f.errorString();
         f.close();
@@ -614,7 +674,8 @@ void TForm1::View1Click() {
 }
 
 void TForm1::Opendirinfileexplorer1Click() {
-    desktop_->openUrl(QUrl::fromLocalFile(QDir::currentPath()));
+    if (desktop_->openUrl(QUrl::fromLocalFile(QDir::currentPath()))) return;
+    ShowerrWind(ToAnsi(W(WMsg::NoFileManager) + ": " + QDir::currentPath()));
 }
 
 }  // namespace app

@@ -1,22 +1,23 @@
 // The main window TForm1: its pages, menu, status bar and message log, the settings file, the
-// connection, the device information and the status block. Register work runs on a worker
-// thread while the window keeps serving events; the handlers read as straight sequences.
+// connection, the device information and the status block. Register work runs as jobs on one
+// long-lived worker thread; a handler reads its controls, starts a job, and the job's results
+// come back to the controls through queued calls.
 #pragma once
 
 #include <QMainWindow>
-#include <QPointer>
 #include <QStringList>
-#include <atomic>
+#include <QThread>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include "ecr_link.h"
 #include "ini_file.h"
+#include "link_worker.h"
 #include "platform/desktop.h"
 #include "platform/port_list.h"
 #include "window_messages.h"
@@ -35,6 +36,8 @@ class QTimer;
 class QWidget;
 
 namespace app {
+
+class StatusPanel;
 
 struct FormOptions {
     std::filesystem::path iniPath;         // the settings file
@@ -78,14 +81,15 @@ class TForm1 : public QMainWindow {
     bool WriteIni(const std::string& section, const std::string& key, const std::string& value);
 
     // --- register work ---
-    // Runs job on the worker thread and returns when it has ended; meanwhile the window goes on
-    // serving events. False (job not run) while another job runs or the program is closing.
-    // The job should look at stop between packets and end early when it is set.
-    bool runLinkJob(const std::function<void(const std::atomic<bool>& stop)>& job);
+    // Starts work on the worker thread (one long-lived QObject on its own QThread). Returns
+    // false and changes nothing while another job runs, a disconnect waits for the running one,
+    // or the window is closing. done (optional) runs on the GUI thread after every gui() call
+    // the job queued. An exception in work is caught at the job's edge, shown as an error
+    // message (ShowerrWind) and reported in JobResult.failed; it never ends the program.
+    bool startJob(std::function<void(JobContext&)> work,
+                  std::function<void(const JobResult&)> done = {});
     bool jobRunning() const { return job_running_; }
-    // Runs one command line; the result fields (split at ";") go to fields, the code is
-    // returned. 308 without touching the link while another job runs.
-    int32_t execLine(const std::string& line, ecr::TStringDynArray& fields);
+    void stopJob();  // asks the running job to stop between packets
 
     // --- start and end ---
     void FormCreate();
@@ -145,6 +149,11 @@ class TForm1 : public QMainWindow {
     bool bt_detailsetpress = false;
     QString iconName;  // which of the program's icons the window shows
 
+  signals:
+    void jobStarted();
+    void jobFinished();
+
+  public:
     // Record fields shared with the profile pages.
     struct EcrInfo {
         QString Model, SoftVersion, SerNum, ManufactDate, Mbsernum, FiscDate, FiscNumber, ObjNum,
@@ -160,6 +169,8 @@ class TForm1 : public QMainWindow {
 
   private:
     void buildWindow();
+    QWidget* busyGate(QWidget* control);
+    void jobEnded(std::shared_ptr<detail::Job> job, const JobResult& r);
     QWidget* buildConnectionPage();
     QWidget* buildReportsPage();
     QWidget* buildLogPage();
@@ -176,6 +187,9 @@ class TForm1 : public QMainWindow {
     void setBlocked(const ecr::TStringDynArray& status);
     void refreshPortPath();
     QString portName() const;
+    int itemPort(int index) const;
+    // The failure of a register step: a dialog, or only a log line when a stop ended it.
+    void stepFailed(int32_t code, bool stopped);
     template <class T>
     T* child(const char* name) const {
         return findChild<T*>(QString::fromLatin1(name));
@@ -194,18 +208,24 @@ class TForm1 : public QMainWindow {
     };
     std::shared_ptr<PortTable> ports_ = std::make_shared<PortTable>();
 
-    std::atomic<bool> stop_{false};
+    std::unique_ptr<GuiQueue> gui_;
+    QThread worker_thread_;
+    LinkWorker* worker_ = nullptr;
+    std::shared_ptr<detail::Job> job_;  // the running job
     bool job_running_ = false;
-    std::thread worker_;
+    bool in_done_ = false;         // a job's done callback runs
+    bool start_deferred_ = false;  // done started the next job: jobStarted after jobFinished
+    std::vector<QWidget*> gates_;  // hold the register buttons while a job runs
     bool closing_ = false;
     bool ended_ = false;
     bool autosaving_ = false;
     bool shown_once_ = false;
     bool connected_ = false;           // the window shows the connected state
+    std::string ecrModel_;             // EcrModel as the connection left it
     bool pending_disconnect_ = false;  // asked for while a job held the port
 
     QTabWidget* DataExchange = nullptr;
-    QLabel* panels_[2] = {nullptr, nullptr};
+    StatusPanel* panels_[2] = {nullptr, nullptr};
     QPlainTextEdit* Memo1 = nullptr;
     QCheckBox* cb_msgenbl = nullptr;
     QComboBox* cb_ecrtyp = nullptr;

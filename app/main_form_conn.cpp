@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <filesystem>
 
 #include "main_form.h"
 #include "model.h"
@@ -98,7 +99,7 @@ QWidget* TForm1::buildConnectionPage() {
     tb->addLayout(labels);
     QPushButton* getp1 = makeButton("bt_getp1", QString::fromUtf8("Отримати"));
     connect(getp1, &QPushButton::clicked, this, &TForm1::bt_getp1Click);
-    tb->addWidget(getp1);
+    tb->addWidget(busyGate(getp1));
     // Sending, block selection and the profiles come with the settings and profile pages.
     for (const auto& [name, caption] :
          {std::pair{"bt_sndp1", "Відправити"}, std::pair{"bt_seldeselp1", "Вибрати/Скасувати"},
@@ -141,8 +142,9 @@ QWidget* TForm1::buildConnectionPage() {
     t0box->setObjectName("T0Box");
     t0box->addItems({"T0*0.5", "T0*1", "T0*2", "T0*4"});
     t0box->setVisible(false);
-    for (QWidget* w : std::initializer_list<QWidget*>{cbPort, refresh, path, cbBaudRate, conn, disc,
-                                                      save, details, t0, t0box})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{cbPort, refresh, path, cbBaudRate, busyGate(conn), disc,
+                                         busyGate(save), details, t0, t0box})
         base->addWidget(w);
     base->addStretch();
     cv->addLayout(base);
@@ -159,10 +161,14 @@ QWidget* TForm1::buildConnectionPage() {
     chDtr = makeCheck("chDtr", "DTR");
     chRts = makeCheck("chRts", "RTS");
     connect(chHw, &QCheckBox::toggled, this, [this](bool on) { chRts->setEnabled(!on); });
-    const char* const names[] = {"Parity", "Data bits", "Stop bits"};
+    // Design captions; the build's texts replace them at start.
+    const std::pair<const char*, const char*> labels3[] = {
+        {"lbParity", "Parity"}, {"lbByteSize", "Data bits"}, {"lbStopBits", "Stop bits"}};
     QWidget* lists[] = {cbParity, cbByteSize, cbStopBits};
     for (int i = 0; i < 3; ++i) {
-        dg->addWidget(new QLabel(QString::fromLatin1(names[i])), i, 0);
+        auto* l = new QLabel(QString::fromLatin1(labels3[i].second));
+        l->setObjectName(labels3[i].first);
+        dg->addWidget(l, i, 0);
         dg->addWidget(lists[i], i, 1);
     }
     dg->addWidget(chHw, 0, 2);
@@ -183,7 +189,7 @@ QWidget* TForm1::buildConnectionPage() {
     QPushButton* fill = makeButton("bt_Fill", "R");
     fill->setFixedWidth(28);
     connect(fill, &QPushButton::clicked, this, &TForm1::bt_FillClick);
-    iv->addWidget(fill, 0, Qt::AlignLeft);
+    iv->addWidget(busyGate(fill), 0, Qt::AlignLeft);
     auto* body = new QGroupBox;
     body->setObjectName("grECRinfBody");
     auto* g = new QGridLayout(body);
@@ -226,15 +232,38 @@ QWidget* TForm1::buildConnectionPage() {
 
 // --- port list and settings ---
 
+namespace {
+constexpr int kPortRole = Qt::UserRole + 1;     // the entry's port number
+constexpr int kMissingRole = Qt::UserRole + 2;  // the [Ports] device is not there
+}  // namespace
+
 QString TForm1::portPath(int port) const {
     std::lock_guard lock(ports_->mutex);
     const auto it = ports_->paths.find(port);
     return it == ports_->paths.end() ? QString() : QString::fromStdString(it->second);
 }
 
+int TForm1::itemPort(int index) const {
+    if (index < 0 || index >= cbPort->count()) return -1;
+    const QVariant v = cbPort->itemData(index, kPortRole);
+    if (v.isValid()) return v.toInt();
+    // An entry of the form "COM<n>".
+    bool ok = false;
+    const int n = cbPort->itemText(index).mid(3).toInt(&ok);
+    return ok ? n : -1;
+}
+
 void TForm1::refreshPortPath() {
-    if (auto* l = child<QLabel>("lbPortPath"))
-        l->setText(cbPort->currentIndex() < 0 ? QString() : cbPort->currentData().toString());
+    auto* l = child<QLabel>("lbPortPath");
+    if (!l) return;
+    const int i = cbPort->currentIndex();
+    if (i < 0) {
+        l->setText(QString());
+        return;
+    }
+    const QString path = cbPort->itemData(i).toString();
+    l->setText(cbPort->itemData(i, kMissingRole).toBool() ? path + " - " + W(WMsg::DeviceNotFound)
+                                                          : path);
 }
 
 void TForm1::Refresh() {
@@ -266,9 +295,22 @@ void TForm1::Refresh() {
         ports_->paths = map;
     }
     for (const auto& [n, path] : map) {
+        const QString name = "COM" + QString::number(n);
+        const QString device = QString::fromStdString(path);
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec)) {
+            // Unplugged or mistyped: listed, so the settings keep their port and say why.
+            const QString why = W(WMsg::DeviceNotFound);
+            cbPort->addItem(name + " (" + why + ")", device);
+            cbPort->setItemData(cbPort->count() - 1, device + " - " + why, Qt::ToolTipRole);
+            cbPort->setItemData(cbPort->count() - 1, n, kPortRole);
+            cbPort->setItemData(cbPort->count() - 1, true, kMissingRole);
+            continue;
+        }
         if (!platform::IsComPortFree(path)) continue;
-        cbPort->addItem("COM" + QString::number(n), QString::fromStdString(path));
-        cbPort->setItemData(cbPort->count() - 1, QString::fromStdString(path), Qt::ToolTipRole);
+        cbPort->addItem(name, device);
+        cbPort->setItemData(cbPort->count() - 1, device, Qt::ToolTipRole);
+        cbPort->setItemData(cbPort->count() - 1, n, kPortRole);
         msg_put(W(WMsg::PortListUpdated));
     }
     FormActivate();
@@ -276,7 +318,11 @@ void TForm1::Refresh() {
 
 void TForm1::FormActivate() {
     ecr::TPortCfg& c = link_.PortCfg;
-    cbPort->setCurrentIndex(cbPort->findText("COM" + QString::number(c.PortNo)));
+    int index = -1;
+    for (int i = 0; i < cbPort->count() && index < 0; ++i) {
+        if (itemPort(i) == c.PortNo) index = i;
+    }
+    cbPort->setCurrentIndex(index);
     refreshPortPath();
     cbBaudRate->setCurrentIndex(c.BaudIdx);
     cbParity->setCurrentIndex(c.ParityIdx);
@@ -287,18 +333,25 @@ void TForm1::FormActivate() {
     chRts->setChecked(c.RtsOn);
     chDtr->setChecked(c.DtrOn);
     chRts->setEnabled(!c.RtsCts);
-    c.Time3000 = ecr::Time3000Tbl[std::clamp(c.BaudIdx, 0, ecr::kBaudCount - 1)];
-    c.Time50 = ecr::Time50Tbl[std::clamp(c.BaudIdx, 0, ecr::kBaudCount - 1)];
+    // The line settings belong to a running job until it ends.
+    if (!job_running_) {
+        c.Time3000 = ecr::Time3000Tbl[std::clamp(c.BaudIdx, 0, ecr::kBaudCount - 1)];
+        c.Time50 = ecr::Time50Tbl[std::clamp(c.BaudIdx, 0, ecr::kBaudCount - 1)];
+    }
     cbPort->setEnabled(!link_.PortOpened);
 }
 
 bool TForm1::CfgOKClick() {
     ClrStsAll();
+    if (job_running_) {
+        // The line settings belong to the running job.
+        AllesKlar();
+        return false;
+    }
     // The number after "COM"; no entry is a conversion error and nothing is saved.
-    const QString entry = cbPort->currentIndex() < 0 ? QString() : cbPort->currentText();
-    bool ok = false;
-    const int port = entry.mid(3).toInt(&ok);
-    if (!ok) {
+    const int port = itemPort(cbPort->currentIndex());
+    if (port < 0) {
+        const QString entry = cbPort->currentIndex() < 0 ? QString() : cbPort->currentText();
         DlgVM(1, W(WMsg::NotAnInteger).arg(entry.mid(3)));
         return false;
     }
@@ -356,6 +409,11 @@ void TForm1::connectionControlsEnabled(bool on) {
 }
 
 void TForm1::bt_ConncktClick() {
+    if (job_running_) {
+        // The port belongs to the running job: 308, nothing is saved or sent.
+        AllesKlar();
+        return;
+    }
     ClrStsAll();
     child<QWidget>("T0Box")->setVisible(false);
     WrBaseFrom = 2;
@@ -366,74 +424,95 @@ void TForm1::bt_ConncktClick() {
         msg_put(portName() + " " + W(WMsg::PortAlreadyOpen));
         return;
     }
-    bool opened = false;
-    std::string cause;
-    if (!runLinkJob([&](const std::atomic<bool>&) {
-            opened = link_.OpenCom();
-            if (!opened) cause = link_.sio.lastOsError();
-        })) {
-        AllesKlar();
-        return;
-    }
-    if (!opened) {
-        connectionControlsEnabled(true);
-        // The code stays 301; the log says why the system refused the port.
-        msg_put(ecr::ErrCodeToStr(301) + ": " + ToAnsi(portName()) + " " +
-                ToAnsi(W(WMsg::PortOpenFailed)) + " (" + cause + ")");
-        return;
-    }
-    ecr::TStringDynArray f;
-    const int32_t code = execLine("read_table;0;1;", f);
-    if (f[0] != "0") {
-        ShowerrWind(ecr::ErrCodeToStr(code));
-        // A register that cannot be identified is not kept half-connected.
-        if (link_.PortOpened) bt_DiscnctClick();
-        connectionControlsEnabled(true);
-        return;
-    }
-    const std::string text = f.size() > 1 ? f[1] : std::string();
-    link_.EcrModel = text;
-    link_.ModelIdx = link_.GetModelIdx(text);
-    msg_put(text + "; #" + std::to_string(link_.ModelIdx) + ";");
-    switch (link_.ModelIdx) {
-        case 1:
-        case 2:
-            msg_put("#" + std::string(ecr::ModelPatterns[link_.ModelIdx - 1]) + "#");
-            cb_ecrtyp->setCurrentIndex(link_.ModelIdx - 1);
-            break;
-        default:
-            if (link_.ModelIdx == 3 || link_.ModelIdx == 4)
-                msg_put("#" + std::string(ecr::ModelPatterns[link_.ModelIdx - 1]) + "#");
-            DlgVM(2, W(WMsg::Connected) + ": " + "\n\r" + "\"" + FromAnsi(text) + "\"" + "\n\r" +
-                         W(WMsg::ModelNotSupported));
-            if (link_.TestMode) {
-                DlgVM(2, W(WMsg::TestModeOn));
-            } else {
-                bt_DiscnctClick();
-                link_.EcrModel.clear();
+    struct Answer {
+        bool opened = false;
+        std::string cause;
+        int32_t code = 0;
+        ecr::TStringDynArray f;
+    };
+    auto a = std::make_shared<Answer>();
+    const QString path = portPath(link_.PortCfg.PortNo);
+    startJob(
+        [a](JobContext& ctx) {
+            a->opened = ctx.link.OpenCom();
+            if (!a->opened) {
+                a->cause = ctx.link.sio.lastOsError();
                 return;
             }
-            break;
-    }
-    S1->setTitle(FromAnsi(link_.EcrModel));
-    cb_ecrtyp->setEditText(FromAnsi(link_.EcrModel));
-    connectionControlsEnabled(false);
-    connected_ = true;
-    ShowStatusN();
+            a->code = ctx.exec("read_table;0;1;", a->f);
+        },
+        [this, a, path](const JobResult& r) {
+            if (r.failed) {
+                if (link_.PortOpened) bt_DiscnctClick();
+                connectionControlsEnabled(true);
+                return;
+            }
+            if (!a->opened) {
+                connectionControlsEnabled(true);
+                // The code stays 301; the log says why the system refused the port.
+                std::error_code ec;
+                const std::string prefix = ecr::ErrCodeToStr(301) + ": " + ToAnsi(portName());
+                if (path.isEmpty() || !std::filesystem::exists(path.toStdString(), ec))
+                    msg_put(prefix + " " + ToAnsi(path) + " - " + ToAnsi(W(WMsg::DeviceNotFound)));
+                else
+                    msg_put(prefix + " " + ToAnsi(W(WMsg::PortOpenFailed)) + " (" + a->cause + ")");
+                return;
+            }
+            if (a->f[0] != "0") {
+                stepFailed(a->code, r.stopped);
+                // A register that cannot be identified is not kept half-connected.
+                if (link_.PortOpened) bt_DiscnctClick();
+                connectionControlsEnabled(true);
+                return;
+            }
+            const std::string text = a->f.size() > 1 ? a->f[1] : std::string();
+            link_.EcrModel = text;
+            link_.ModelIdx = link_.GetModelIdx(text);
+            msg_put(text + "; #" + std::to_string(link_.ModelIdx) + ";");
+            switch (link_.ModelIdx) {
+                case 1:
+                case 2:
+                    msg_put("#" + std::string(ecr::ModelPatterns[link_.ModelIdx - 1]) + "#");
+                    cb_ecrtyp->setCurrentIndex(link_.ModelIdx - 1);
+                    break;
+                default:
+                    if (link_.ModelIdx == 3 || link_.ModelIdx == 4)
+                        msg_put("#" + std::string(ecr::ModelPatterns[link_.ModelIdx - 1]) + "#");
+                    DlgVM(2, W(WMsg::Connected) + ": " + "\n\r" + "\"" + FromAnsi(text) + "\"" +
+                                 "\n\r" + W(WMsg::ModelNotSupported));
+                    if (link_.TestMode) {
+                        DlgVM(2, W(WMsg::TestModeOn));
+                    } else {
+                        bt_DiscnctClick();
+                        link_.EcrModel.clear();
+                        return;
+                    }
+                    break;
+            }
+            S1->setTitle(FromAnsi(link_.EcrModel));
+            cb_ecrtyp->setEditText(FromAnsi(link_.EcrModel));
+            connectionControlsEnabled(false);
+            connected_ = true;
+            ecrModel_ = link_.EcrModel;
+            ShowStatusN();
+        });
 }
 
 void TForm1::bt_DiscnctClick() {
     ClrStsAll();
     if (job_running_) {
-        // The port stays with the running transfer until it has stopped between packets.
-        stop_ = true;
+        // The port stays with the running job until it has stopped between packets; its end
+        // comes back here.
+        stopJob();
         pending_disconnect_ = true;
         return;
     }
+    pending_disconnect_ = false;
     link_.CloseCom();
     connectionControlsEnabled(true);
     link_.PortOpened = false;
     connected_ = false;
+    ecrModel_.clear();
     ShowStatusN();
     msg_put(portName() + " " + W(WMsg::PortClosed));
     link_.EcrModel.clear();

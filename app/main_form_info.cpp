@@ -45,12 +45,21 @@ QCheckBox* tick(QGridLayout* g, int row, int col, const char* name, const char* 
     return c;
 }
 
+// Window colour when on, the page colour when greyed; the boxes inside follow, since a box
+// paints its Base.
 void paintBody(QWidget* w, bool on) {
     QPalette p = w->palette();
-    p.setColor(QPalette::Window,
-               on ? w->style()->standardPalette().color(QPalette::Base) : kPageColor);
+    const QColor c = on ? w->style()->standardPalette().color(QPalette::Base) : kPageColor;
+    p.setColor(QPalette::Window, c);
+    p.setColor(QPalette::Base, c);
     w->setPalette(p);
     w->setAutoFillBackground(true);
+}
+
+void textColour(QWidget* w, const QColor& c) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Text, c);
+    w->setPalette(p);
 }
 
 }  // namespace
@@ -66,7 +75,7 @@ QWidget* TForm1::buildReportsPage() {
     auto* getp5 = new QPushButton(QString::fromUtf8("Отримати"));
     getp5->setObjectName("bt_getp5");
     connect(getp5, &QPushButton::clicked, this, &TForm1::bt_getp5Click);
-    tb->addWidget(getp5);
+    tb->addWidget(busyGate(getp5));
     for (const auto& [name, caption] :
          {std::pair{"bt_svPrfC", "Зберегти"}, std::pair{"bt_ldPrfc", "Завантажити"}}) {
         auto* b = new QPushButton(QString::fromUtf8(caption));
@@ -102,7 +111,7 @@ QWidget* TForm1::buildReportsPage() {
     sts->setObjectName("bt_gtSts");
     sts->setFixedWidth(28);
     connect(sts, &QPushButton::clicked, this, &TForm1::bt_gtStsClick);
-    bv->addWidget(sts, 0, Qt::AlignTop);
+    bv->addWidget(busyGate(sts), 0, Qt::AlignTop);
 
     auto* cur = new QGroupBox(QString::fromUtf8("Поточна зміна"));
     cur->setObjectName("grCurShift");
@@ -152,7 +161,7 @@ void TForm1::hideblckedinfo() {
     for (const char* name : {"L16", "L17"}) {
         auto* e = child<QLineEdit>(name);
         e->clear();
-        e->setStyleSheet("color: black");
+        textColour(e, Qt::black);
         e->setToolTip(QString());
     }
 }
@@ -177,12 +186,12 @@ void TForm1::setBlocked(const ecr::TStringDynArray& f) {
         label->setVisible(on);
         if (on) {
             e->setText(label->text());
-            e->setStyleSheet("color: red");
+            textColour(e, Qt::red);
             e->setToolTip(label->toolTip());
             msg_put(label->toolTip());
         } else {
             e->clear();
-            e->setStyleSheet("color: black");
+            textColour(e, Qt::black);
             e->setToolTip(QString());
         }
         any = any || on;
@@ -191,6 +200,11 @@ void TForm1::setBlocked(const ecr::TStringDynArray& f) {
 }
 
 void TForm1::bt_FillClick() {
+    if (job_running_) {
+        // The model query is turned away: its step fails with 308 and the reading stops.
+        msg_put(ToAnsi(W(WMsg::Error)) + " 308 (Model)");
+        return;
+    }
     ClrStsAll();
     hideblckedinfo();
     auto* info = child<QGroupBox>("grECRinf");
@@ -198,65 +212,86 @@ void TForm1::bt_FillClick() {
     paintBody(child<QWidget>("grECRinfBody"), true);
     for (const char* name : {"L9", "L16", "L17", "L18"}) paintBody(child<QWidget>(name), false);
 
-    auto set = [this](const char* name, const QString& text) {
-        child<QLineEdit>(name)->setText(text);
-    };
-    ecr::TStringDynArray f;
-    int32_t last = 0;
-    auto run = [&](const char* line, const char* suffix) {
-        last = execLine(line, f);
-        if (f[0] == "0") return true;
-        msg_put(ToAnsi(W(WMsg::Error)) + " " + std::to_string(last) + suffix);
-        return false;
-    };
-    const QString none = " - ";
+    auto model_code = std::make_shared<int32_t>(0);
+    startJob(
+        [this, model_code](JobContext& ctx) {
+            auto set = [&](const char* name, const QString& text) {
+                ctx.gui([this, name, text] { child<QLineEdit>(name)->setText(text); });
+            };
+            ecr::TStringDynArray f;
+            bool halt = false;  // a stop ends the reading at once
+            auto run = [&](const char* line, const char* suffix) {
+                if (halt) return false;
+                const int32_t code = ctx.exec(line, f);
+                if (f[0] == "0") return true;
+                if (ctx.stopped()) {
+                    halt = true;
+                    ctx.log(FromAnsi(ecr::ErrCodeToStr(code)));
+                    return false;
+                }
+                const std::string text =
+                    ToAnsi(W(WMsg::Error)) + " " + std::to_string(code) + suffix;
+                ctx.gui([this, text] { msg_put(text); });
+                if (std::string_view(line) == "read_table;0;1;") *model_code = code;
+                return false;
+            };
+            const QString none = " - ";
 
-    if (!run("read_table;0;1;", " (Model)")) {
-        if (last == 301 && link_.PortOpened) bt_DiscnctClick();
-        return;
-    }
-    set("Model", field(f, 1));
-    if (run("get_date_time;", " (Date;time)")) {
-        set("pg1_curdate", field(f, 1));
-        set("pg1_curtime", field(f, 2));
-    }
-    if (run("read_table;16;1", " (Service date)")) set("srvDate1", field(f, 1));
-    if (run("get_fm_status", "")) {
-        const bool only_code = f.size() == 1;
-        set("NumTaxratechg", only_code ? none : field(f, 5));
-        set("Numofzrep", only_code ? none : field(f, 7));
-        set("NumResets", only_code ? none : field(f, 9));
-    }
-    if (run("get_dev_id;1;", " (Serial number)")) set("SerNum", field(f, 2));
-    if (run("read_fm_table;0;1", "(Board number)")) {
-        set("ManufactDate", field(f, 2));
-        set("Mbsernum", field(f, 3));
-    }
-    if (run("read_fm_table;1;1", "( fm_table;1;1;)")) {
-        if (f.size() == 1) {
-            set("FiscDate", none);
-            set("FiscNumber", none);
-            set("DevNum", none);
-        } else if (f.size() == 6) {
-            set("FiscDate", field(f, 2));
-            set("FiscNumber", field(f, 5));
-            set("DevNum", field(f, 4));
-        }
-    }
-    if (run("read_fm_table;3;0;", " (Last z report)"))
-        set("pg1_lastzdate", f.size() == 1 ? none : field(f, 2));
-    if (run("read_table;35;1;", " (SoftVersion)")) set("SoftVersion", field(f, 1));
-    const int32_t code = execLine("get_status;", f);
-    if (f[0] != "0")
-        ShowerrWind(ecr::ErrCodeToStr(code));
-    else
-        setBlocked(f);
-
-    auto get = [this](const char* name) { return child<QLineEdit>(name)->text(); };
-    ECRinfo = {get("Model"),     get("SoftVersion"),   get("SerNum"),      get("ManufactDate"),
-               get("Mbsernum"),  get("FiscDate"),      get("FiscNumber"),  get("L9"),
-               get("DevNum"),    get("pg1_curdate"),   get("pg1_curtime"), get("pg1_lastzdate"),
-               get("Numofzrep"), get("NumTaxratechg"), get("NumResets"),   get("srvDate1")};
+            if (!run("read_table;0;1;", " (Model)")) return;
+            set("Model", field(f, 1));
+            if (run("get_date_time;", " (Date;time)")) {
+                set("pg1_curdate", field(f, 1));
+                set("pg1_curtime", field(f, 2));
+            }
+            if (run("read_table;16;1", " (Service date)")) set("srvDate1", field(f, 1));
+            if (run("get_fm_status", "")) {
+                const bool only_code = f.size() == 1;
+                set("NumTaxratechg", only_code ? none : field(f, 5));
+                set("Numofzrep", only_code ? none : field(f, 7));
+                set("NumResets", only_code ? none : field(f, 9));
+            }
+            if (run("get_dev_id;1;", " (Serial number)")) set("SerNum", field(f, 2));
+            if (run("read_fm_table;0;1", "(Board number)")) {
+                set("ManufactDate", field(f, 2));
+                set("Mbsernum", field(f, 3));
+            }
+            if (run("read_fm_table;1;1", "( fm_table;1;1;)")) {
+                if (f.size() == 1) {
+                    set("FiscDate", none);
+                    set("FiscNumber", none);
+                    set("DevNum", none);
+                } else if (f.size() == 6) {
+                    set("FiscDate", field(f, 2));
+                    set("FiscNumber", field(f, 5));
+                    set("DevNum", field(f, 4));
+                }
+            }
+            if (run("read_fm_table;3;0;", " (Last z report)"))
+                set("pg1_lastzdate", f.size() == 1 ? none : field(f, 2));
+            if (run("read_table;35;1;", " (SoftVersion)")) set("SoftVersion", field(f, 1));
+            if (halt) return;
+            const int32_t code = ctx.exec("get_status;", f);
+            const bool stopped = ctx.stopped();
+            if (f[0] != "0")
+                ctx.gui([this, code, stopped] { stepFailed(code, stopped); });
+            else
+                ctx.gui([this, f] { setBlocked(f); });
+            ctx.gui([this] {
+                auto get = [this](const char* name) { return child<QLineEdit>(name)->text(); };
+                ECRinfo = {get("Model"),       get("SoftVersion"),
+                           get("SerNum"),      get("ManufactDate"),
+                           get("Mbsernum"),    get("FiscDate"),
+                           get("FiscNumber"),  get("L9"),
+                           get("DevNum"),      get("pg1_curdate"),
+                           get("pg1_curtime"), get("pg1_lastzdate"),
+                           get("Numofzrep"),   get("NumTaxratechg"),
+                           get("NumResets"),   get("srvDate1")};
+            });
+        },
+        [this, model_code](const JobResult&) {
+            // A refused model query with a port error: the register is gone.
+            if (*model_code == 301 && link_.PortOpened) bt_DiscnctClick();
+        });
 }
 
 void TForm1::bt_getp1Click() {
@@ -276,104 +311,135 @@ void TForm1::bt_getp5Click() {
 }
 
 void TForm1::bt_gtStsClick() {
+    if (job_running_) {
+        // The first command is turned away; the read ends there.
+        ShowerrWind(ecr::ErrCodeToStr(308));
+        return;
+    }
     ClrStsAll();
     hideblckedinfo();
     auto e = [this](const char* name) { return child<QLineEdit>(name); };
     e("shftinterval")->clear();
     e("LastClRcpt")->clear();
-    ecr::TStringDynArray f;
-    auto run = [&](const char* line) {
-        const int32_t code = execLine(line, f);
-        if (f[0] == "0") return true;
-        ShowerrWind(ecr::ErrCodeToStr(code));
-        return false;
-    };
+    const char date_sep = link_.DateSep;
+    const char time_sep = link_.TimeSep;
+    startJob([this, date_sep, time_sep](JobContext& ctx) {
+        auto set = [&](const char* name, const QString& text) {
+            ctx.gui([this, name, text] { child<QLineEdit>(name)->setText(text); });
+        };
+        ecr::TStringDynArray f;
+        auto run = [&](const char* line) {
+            const int32_t code = ctx.exec(line, f);
+            if (f[0] == "0") return true;
+            const bool stopped = ctx.stopped();
+            ctx.gui([this, code, stopped] { stepFailed(code, stopped); });
+            return false;
+        };
 
-    if (!run("get_fm_status;")) return;
-    {
-        bool ok7 = false, ok8 = false;
-        const long long z7 = field(f, 7).trimmed().toLongLong(&ok7);
-        const long long z8 = field(f, 8).trimmed().toLongLong(&ok8);
-        e("ZRepbalance")->setText(ok7 && ok8 ? QString::number(z8 - z7) : QString());
-    }
-    if (!run("get_status;")) return;
-    const QString cashier = field(f, 1);
-    e("CashrN")->setText(cashier == "0" ? " -" : cashier);
-    const QString shift_raw = field(f, 2);
-    e("Shift_opn")->setText(shift_raw);
-    static const WMsg kRcpt[] = {WMsg::RcptClosed, WMsg::RcptSale, WMsg::RcptPayment,
-                                 WMsg::RcptReturn};
-    bool num_ok = false;
-    const int rs = field(f, 3).toInt(&num_ok);
-    e("rcpt_sts")->setText(num_ok && rs >= 0 && rs <= 3 ? W(kRcpt[rs]) : QString("???"));
-    e("strt_date")->setText(field(f, 10));
-    e("strt_time")->setText(field(f, 11));
-    e("ShiftNum")->setText(field(f, 13));
-    e("LastClRcpt")->setText(field(f, 14));
-    e("Lstrcppreshift")->setText(field(f, 15));
-    setBlocked(f);
-
-    if (shift_raw == "1") {
-        const QStringList d = e("strt_date")->text().split(QChar::fromLatin1(link_.DateSep));
-        const QStringList t = e("strt_time")->text().split(QChar::fromLatin1(link_.TimeSep));
-        if (d.size() != 3 || t.size() != 3) {
-            putSts(1, W(WMsg::DataError));
-            return;
+        if (!run("get_fm_status;")) return;
+        {
+            bool ok7 = false, ok8 = false;
+            const long long z7 = field(f, 7).trimmed().toLongLong(&ok7);
+            const long long z8 = field(f, 8).trimmed().toLongLong(&ok8);
+            set("ZRepbalance", ok7 && ok8 ? QString::number(z8 - z7) : QString());
         }
-        const QString year = d[2].trimmed().size() == 2 ? "20" + d[2].trimmed() : d[2].trimmed();
-        const QDateTime start(QDate(year.toInt(), d[1].toInt(), d[0].toInt()),
-                              QTime(t[0].toInt(), t[1].toInt(), t[2].toInt()));
-        if (!run("get_date_time_sep")) return;
-        const QDateTime now(QDate(field(f, 3).toInt(), field(f, 2).toInt(), field(f, 1).toInt()),
-                            QTime(field(f, 4).toInt(), field(f, 5).toInt(), field(f, 6).toInt()));
-        if (!start.isValid() || !now.isValid()) {
-            putSts(1, W(WMsg::DataError));
-            return;
-        }
-        const qint64 secs = std::llabs(start.secsTo(now));
-        const QChar sep = QChar::fromLatin1(link_.TimeSep);
-        e("shftinterval")
-            ->setText(QString("%1%2%3%2%4")
-                          .arg(secs / 3600, 2, 10, QLatin1Char('0'))
-                          .arg(sep)
-                          .arg(secs / 60 % 60, 2, 10, QLatin1Char('0'))
-                          .arg(secs % 60, 2, 10, QLatin1Char('0')));
-    }
-    if (shift_raw != "0") {
-        e("Shift_opn")->setText(W(WMsg::ShiftOpen));
-    } else {
-        e("Shift_opn")->setText(W(WMsg::ShiftClosed));
-        for (const char* name : {"ShiftNum", "strt_date", "strt_time"}) e(name)->setText(" -");
-    }
-    if (!run("read_fm_table;3;1;")) return;
-    e("Z1Date")->setText(f.size() == 1 ? " - " : field(f, 2));
-    if (!run("read_fm_table;3;0;")) return;
-    e("repLastzrepn")->setText(f.size() == 1 ? " - " : field(f, 1));
-    e("repLastzrepdate")->setText(f.size() == 1 ? " - " : field(f, 2));
+        if (!run("get_status;")) return;
+        const QString cashier = field(f, 1);
+        set("CashrN", cashier == "0" ? " -" : cashier);
+        const QString shift_raw = field(f, 2);
+        set("Shift_opn", shift_raw);
+        static const WMsg kRcpt[] = {WMsg::RcptClosed, WMsg::RcptSale, WMsg::RcptPayment,
+                                     WMsg::RcptReturn};
+        bool num_ok = false;
+        const int rs = field(f, 3).toInt(&num_ok);
+        set("rcpt_sts", num_ok && rs >= 0 && rs <= 3 ? W(kRcpt[rs]) : QString("???"));
+        const QString start_date = field(f, 10);
+        const QString start_time = field(f, 11);
+        set("strt_date", start_date);
+        set("strt_time", start_time);
+        set("ShiftNum", field(f, 13));
+        set("LastClRcpt", field(f, 14));
+        set("Lstrcppreshift", field(f, 15));
+        ctx.gui([this, f] { setBlocked(f); });
 
-    infstatus.clear();
-    for (const char* name : {"Shift_opn", "ShiftNum", "strt_date", "strt_time", "shftinterval",
-                             "rcpt_sts", "LastClRcpt", "CashrN"})
-        infstatus << e(name)->text();
-    for (const char* name : {"cb_X2", "cb_X3", "cb_X5", "cb_X6", "cb_shift23", "cb_shift24"})
-        infstatus << (child<QCheckBox>(name)->isChecked() ? "1" : "0");
-    for (const char* name :
-         {"Z1Date", "repLastzrepn", "repLastzrepdate", "Lstrcppreshift", "ZRepbalance"})
-        infstatus << e(name)->text();
+        if (shift_raw == "1") {
+            auto data_error = [&] { ctx.status(1, W(WMsg::DataError)); };
+            const QStringList d = start_date.split(QChar::fromLatin1(date_sep));
+            const QStringList t = start_time.split(QChar::fromLatin1(time_sep));
+            if (d.size() != 3 || t.size() != 3) {
+                data_error();
+                return;
+            }
+            const QString year =
+                d[2].trimmed().size() == 2 ? "20" + d[2].trimmed() : d[2].trimmed();
+            const QDateTime start(QDate(year.toInt(), d[1].toInt(), d[0].toInt()),
+                                  QTime(t[0].toInt(), t[1].toInt(), t[2].toInt()));
+            if (!run("get_date_time_sep")) return;
+            const QDateTime now(
+                QDate(field(f, 3).toInt(), field(f, 2).toInt(), field(f, 1).toInt()),
+                QTime(field(f, 4).toInt(), field(f, 5).toInt(), field(f, 6).toInt()));
+            if (!start.isValid() || !now.isValid()) {
+                data_error();
+                return;
+            }
+            const qint64 secs = std::llabs(start.secsTo(now));
+            const QChar sep = QChar::fromLatin1(time_sep);
+            set("shftinterval", QString("%1%2%3%2%4")
+                                    .arg(secs / 3600, 2, 10, QLatin1Char('0'))
+                                    .arg(sep)
+                                    .arg(secs / 60 % 60, 2, 10, QLatin1Char('0'))
+                                    .arg(secs % 60, 2, 10, QLatin1Char('0')));
+        }
+        if (shift_raw != "0") {
+            set("Shift_opn", W(WMsg::ShiftOpen));
+        } else {
+            set("Shift_opn", W(WMsg::ShiftClosed));
+            for (const char* name : {"ShiftNum", "strt_date", "strt_time"}) set(name, " -");
+        }
+        if (!run("read_fm_table;3;1;")) return;
+        set("Z1Date", f.size() == 1 ? " - " : field(f, 2));
+        if (!run("read_fm_table;3;0;")) return;
+        set("repLastzrepn", f.size() == 1 ? " - " : field(f, 1));
+        set("repLastzrepdate", f.size() == 1 ? " - " : field(f, 2));
+
+        ctx.gui([this] {
+            auto e = [this](const char* name) { return child<QLineEdit>(name); };
+            infstatus.clear();
+            for (const char* name : {"Shift_opn", "ShiftNum", "strt_date", "strt_time",
+                                     "shftinterval", "rcpt_sts", "LastClRcpt", "CashrN"})
+                infstatus << e(name)->text();
+            for (const char* name :
+                 {"cb_X2", "cb_X3", "cb_X5", "cb_X6", "cb_shift23", "cb_shift24"})
+                infstatus << (child<QCheckBox>(name)->isChecked() ? "1" : "0");
+            for (const char* name :
+                 {"Z1Date", "repLastzrepn", "repLastzrepdate", "Lstrcppreshift", "ZRepbalance"})
+                infstatus << e(name)->text();
+        });
+    });
 }
 
 void TForm1::GetSts1() {
-    ecr::TStringDynArray f;
-    const int32_t code = execLine("get_status;", f);
-    if (f[0] != "0") {
-        ShowerrWind(ecr::ErrCodeToStr(code));
+    if (job_running_) {
+        ShowerrWind(ecr::ErrCodeToStr(308));
         return;
     }
-    child<QLineEdit>("CashrN")->setText(field(f, 1));
-    const char* const boxes[] = {"cb_X2", "cb_X3", "cb_X5", "cb_X6"};
-    for (size_t i = 0; i < 4; ++i) child<QCheckBox>(boxes[i])->setChecked(field(f, 4 + i) == "1");
-    setBlocked(f);
-    NoError();
+    startJob([this](JobContext& ctx) {
+        ecr::TStringDynArray f;
+        const int32_t code = ctx.exec("get_status;", f);
+        const bool stopped = ctx.stopped();
+        ctx.gui([this, code, stopped, f] {
+            if (f[0] != "0") {
+                stepFailed(code, stopped);
+                return;
+            }
+            child<QLineEdit>("CashrN")->setText(field(f, 1));
+            const char* const boxes[] = {"cb_X2", "cb_X3", "cb_X5", "cb_X6"};
+            for (size_t i = 0; i < 4; ++i)
+                child<QCheckBox>(boxes[i])->setChecked(field(f, 4 + i) == "1");
+            setBlocked(f);
+            NoError();
+        });
+    });
 }
 
 }  // namespace app

@@ -11,6 +11,7 @@
 #include "about_box.h"
 #include "dir_frm.h"
 #include "main_form.h"
+#include "model.h"
 
 namespace app {
 
@@ -24,8 +25,8 @@ void TForm1::buildMenu() {
     S1->menuAction()->setObjectName("S1");
     S1->menuAction()->setStatusTip(QString::fromUtf8("Налаштування програми"));
 
-    auto item = [this](QMenu* menu, const char* name, const char* design,
-                       const QKeySequence& keys = {}) {
+    auto item = [](QMenu* menu, const char* name, const char* design,
+                   const QKeySequence& keys = {}) {
         QAction* a = menu->addAction(QString::fromUtf8(design));
         a->setObjectName(name);
         if (!keys.isEmpty()) {
@@ -79,6 +80,11 @@ void TForm1::buildMenu() {
 
 void TForm1::ChangeWD1Click() {
     ClrStsAll();
+    // A running transfer writes its reply files into the folder it started in.
+    if (job_running_) {
+        AllesKlar();
+        return;
+    }
     TDirFrm chooser(QDir::currentPath(), this);
     const std::optional<QString> chosen = desktop_->chooseFolder(this, chooser);
     if (!chosen || chosen->isEmpty()) return;
@@ -92,8 +98,14 @@ void TForm1::ChangeWD1Click() {
 }
 
 void TForm1::About1Click() {
-    const int idx = link_.GetModelIdx(ToAnsi(cb_ecrtyp->currentText()));
-    TAboutBox box(FromAnsi(link_.EcrModel), idx, this);
+    // The model row by the same patterns as GetModelIdx, without touching the link, whose
+    // state may belong to a running job; the model text as the window last saw it.
+    const std::string text = ToAnsi(cb_ecrtyp->currentText());
+    int idx = 0;
+    for (int i = 0; i < 4 && idx == 0; ++i) {
+        if (ecr::WildMatch(text, ecr::ModelPatterns[i])) idx = i + 1;
+    }
+    TAboutBox box(connected_ ? FromAnsi(ecrModel_) : QString(), idx, this);
     connect(&box, &TAboutBox::linkActivated, this,
             [this](const QString& url) { desktop_->openUrl(QUrl(url)); });
     msg_put(box.windowTitle());

@@ -67,6 +67,9 @@ const Row kRows[] = {
     {"bt_detailset", Prop::Caption, {WMsg::Details}},
     {"lbSelEcrmod", Prop::Caption, {WMsg::EcrModelLabel}},
     {"Lbinterfconn", Prop::Caption, {WMsg::InterfaceLabel}},
+    {"lbParity", Prop::Caption, {WMsg::ParityLabel}},
+    {"lbByteSize", Prop::Caption, {WMsg::DataBitsLabel}},
+    {"lbStopBits", Prop::Caption, {WMsg::StopBitsLabel}},
     // Status block: the report and shift boxes.
     {"cb_X2", Prop::Hint, {WMsg::Report, " X2, ", WMsg::IfTicked, ", ", WMsg::HasData}},
     {"cb_X3", Prop::Hint, {WMsg::Report, " X3, ", WMsg::IfTicked, ", ", WMsg::HasData}},

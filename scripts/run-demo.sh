@@ -14,13 +14,29 @@ for arg in "$@"; do
 done
 [ "${SKIP_DEPS:-0}" = 1 ] || scripts/install-deps.sh
 build=${BUILD_DIR:-build}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target ecr-sim "Q735Data_$lang"
+if [ "${SKIP_BUILD:-0}" != 1 ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$build" --target ecr-sim "Q735Data_$lang"
+fi
 
+# Whatever ends first (the window, the register, an error, a signal), both go and the folder
+# with them.
+sim=
+prog=
 demo=$(mktemp -d)
+cleanup() {
+  trap - EXIT INT TERM HUP
+  [ -z "$prog" ] || kill "$prog" 2>/dev/null || true
+  [ -z "$sim" ] || kill "$sim" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$demo"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
+
 "$build/sim/ecr-sim" --link "$demo/ttyECR" >"$demo/sim.out" &
 sim=$!
-trap 'kill $sim 2>/dev/null; wait $sim 2>/dev/null; rm -rf "$demo"' EXIT
 for _ in $(seq 50); do [ -e "$demo/ttyECR" ] && break; sleep 0.1; done
 [ -e "$demo/ttyECR" ] || { echo "ecr-sim did not start" >&2; exit 1; }
 
@@ -45,4 +61,9 @@ Msg=on
 COM1=$demo/ttyECR
 INI
 echo "register: $(head -n1 "$demo/sim.out") (COM1), settings: $demo/Q735Data_$lang.ini"
-"$demo/Q735Data_$lang"
+# In the background, so a signal reaches the script at once and not after the window closed.
+"$demo/Q735Data_$lang" &
+prog=$!
+status=0
+wait -n "$prog" "$sim" || status=$?
+exit "$status"

@@ -30,6 +30,7 @@ enum class WMsg : int {
     CurrentDir,
     FileWriteError,  // "%1": file, "%2": the system's reason
     FolderNotFound,
+    NoFileManager,  // followed by ": " and the folder
 
     // --- Connection ---
     PortListUpdated,
@@ -43,6 +44,7 @@ enum class WMsg : int {
     TestModeOff,  // joined to TestModeOn with a blank
     EcrNotChosen,
     NoPortSelected,
+    DeviceNotFound,  // a [Ports] device that is not on the machine
 
     // --- Device information and status ---
     Error,
@@ -83,6 +85,9 @@ enum class WMsg : int {
     Details,
     EcrModelLabel,
     InterfaceLabel,
+    ParityLabel,
+    DataBitsLabel,
+    StopBitsLabel,
 
     // --- Start-up texts: device information ---
     LbModel,

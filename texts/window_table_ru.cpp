@@ -28,6 +28,7 @@ constexpr WEntry kEntries[] = {
     {WMsg::CurrentDir, "Текущий каталог"},
     {WMsg::FileWriteError, "Не удается записать файл %1: %2"},
     {WMsg::FolderNotFound, "Каталог не найден"},
+    {WMsg::NoFileManager, "Не найден файловый менеджер, чтобы открыть каталог"},
 
     // Connection
     {WMsg::PortListUpdated, "Список COM-портов обновлен"},
@@ -41,6 +42,7 @@ constexpr WEntry kEntries[] = {
     {WMsg::TestModeOff, "отключен"},
     {WMsg::EcrNotChosen, "ЭККА не выбран"},
     {WMsg::NoPortSelected, "Порт не выбран"},
+    {WMsg::DeviceNotFound, "устройство не найдено"},
 
     // Device information and status
     {WMsg::Error, "Ошибка"},
@@ -83,6 +85,9 @@ constexpr WEntry kEntries[] = {
     {WMsg::Details, "Детали"},
     {WMsg::EcrModelLabel, "Модель ЭККА"},
     {WMsg::InterfaceLabel, "Интерфейс"},
+    {WMsg::ParityLabel, "Четность"},
+    {WMsg::DataBitsLabel, "Биты данных"},
+    {WMsg::StopBitsLabel, "Стоповые биты"},
 
     // Start-up texts: device information
     {WMsg::LbModel, "Модель"},

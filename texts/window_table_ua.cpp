@@ -28,6 +28,7 @@ constexpr WEntry kEntries[] = {
     {WMsg::CurrentDir, "Поточний каталог"},
     {WMsg::FileWriteError, "Не вдається записати файл %1: %2"},
     {WMsg::FolderNotFound, "Каталог не знайдено"},
+    {WMsg::NoFileManager, "Не знайдено файловий менеджер, щоб відкрити каталог"},
 
     // Connection
     {WMsg::PortListUpdated, "Список COM-портів оновлено"},
@@ -41,6 +42,7 @@ constexpr WEntry kEntries[] = {
     {WMsg::TestModeOff, "вимкнений"},
     {WMsg::EcrNotChosen, "ЕККА не вибрано"},
     {WMsg::NoPortSelected, "Порт не вибрано"},
+    {WMsg::DeviceNotFound, "пристрій не знайдено"},
 
     // Device information and status
     {WMsg::Error, "Помилка"},
@@ -84,6 +86,9 @@ constexpr WEntry kEntries[] = {
     {WMsg::Details, "Деталі"},
     {WMsg::EcrModelLabel, "Модель ЕККА"},
     {WMsg::InterfaceLabel, "Інтерфейс"},
+    {WMsg::ParityLabel, "Парність"},
+    {WMsg::DataBitsLabel, "Біти даних"},
+    {WMsg::StopBitsLabel, "Стопові біти"},
 
     // Start-up texts: device information
     {WMsg::LbModel, "Модель"},

@@ -56,8 +56,8 @@ void QtDesktop::runModal(QDialog& box) {
     box.exec();
 }
 
-void QtDesktop::openUrl(const QUrl& url) {
-    QDesktopServices::openUrl(url);
+bool QtDesktop::openUrl(const QUrl& url) {
+    return QDesktopServices::openUrl(url);
 }
 
 void QtDesktop::beep(int, int) {
@@ -70,7 +70,8 @@ bool ScriptedDesktop::message(QWidget*, const MessageRequest& request) {
     return answers.isEmpty() ? defaultAnswer : answers.takeFirst();
 }
 
-std::optional<QString> ScriptedDesktop::chooseFolder(QWidget*, QDialog&) {
+std::optional<QString> ScriptedDesktop::chooseFolder(QWidget*, QDialog& chooser) {
+    folderStarts.append(chooser.property("chosenFolder").toString());
     return folders.isEmpty() ? std::nullopt : folders.takeFirst();
 }
 
@@ -90,8 +91,9 @@ void ScriptedDesktop::runModal(QDialog& box) {
     box.close();
 }
 
-void ScriptedDesktop::openUrl(const QUrl& url) {
+bool ScriptedDesktop::openUrl(const QUrl& url) {
     urls.append(url);
+    return canOpenUrls;
 }
 
 void ScriptedDesktop::beep(int freq_hz, int ms) {

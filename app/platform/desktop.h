@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPrinter>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <functional>
 #include <optional>
@@ -35,7 +36,8 @@ class Desktop {
     virtual bool choosePrinter(QWidget* parent, QPrinter& printer) = 0;
     // Shows a box modally until it closes.
     virtual void runModal(QDialog& box) = 0;
-    virtual void openUrl(const QUrl& url) = 0;
+    // False when nothing on the desktop could open it (no file manager, no browser).
+    virtual bool openUrl(const QUrl& url) = 0;
     virtual void beep(int freq_hz, int ms) = 0;
 };
 
@@ -45,7 +47,7 @@ class QtDesktop : public Desktop {
     std::optional<QString> chooseFolder(QWidget* parent, QDialog& chooser) override;
     bool choosePrinter(QWidget* parent, QPrinter& printer) override;
     void runModal(QDialog& box) override;
-    void openUrl(const QUrl& url) override;
+    bool openUrl(const QUrl& url) override;
     void beep(int freq_hz, int ms) override;
 };
 
@@ -57,12 +59,14 @@ class ScriptedDesktop : public Desktop {
     std::optional<QString> chooseFolder(QWidget* parent, QDialog& chooser) override;
     bool choosePrinter(QWidget* parent, QPrinter& printer) override;
     void runModal(QDialog& box) override;
-    void openUrl(const QUrl& url) override;
+    bool openUrl(const QUrl& url) override;
     void beep(int freq_hz, int ms) override;
 
     QList<bool> answers;
     bool defaultAnswer = true;
     QList<std::optional<QString>> folders;
+    QStringList folderStarts;  // the folder each chooser showed when it was asked
+    bool canOpenUrls = true;
     // A print dialog answer: the PDF file to print to and the copies, or cancel (nullopt).
     struct PrintAnswer {
         QString pdfFile;

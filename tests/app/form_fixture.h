@@ -12,6 +12,8 @@
 #include "main_form.h"
 #include "messages.h"
 #include "platform/desktop.h"
+#include "reg_journal.h"
+#include "reg_receipt.h"
 #include "simulator.h"
 
 namespace testing_app {
@@ -34,21 +36,54 @@ inline std::string iniFor(const std::string& device, const std::string& model) {
            device + "\r\n";
 }
 
+// Receipts until the journal image holds at least bytes.
+inline void fillJournal(sim::Register& reg, std::size_t bytes) {
+    std::int32_t number = 0;
+    while (sim::journalSize(reg) < bytes) {
+        sim::Receipt rc;
+        rc.number = ++number;
+        rc.cashier = 1;
+        rc.date = 9004;
+        rc.time = static_cast<std::uint16_t>(number % 43200);
+        for (int i = 0; i < 5; ++i) {
+            sim::SaleLine l;
+            l.code = 1000 + i;
+            l.barcode = 4820000000000LL + l.code;
+            l.name = "Bread";
+            l.qty = 1000;
+            l.price = 1250;
+            l.amount = 1250;
+            rc.lines.push_back(l);
+        }
+        rc.payments.push_back({0, rc.total()});
+        sim::journalReceipt(reg, rc);
+    }
+}
+
 class Fixture {
   public:
-    explicit Fixture(bool with_register = true) : old_cwd_(QDir::currentPath()) {
+    // baud: the simulated line's speed (0: as fast as the pseudo-terminal goes).
+    explicit Fixture(bool with_register = true, int baud = 0) : old_cwd_(QDir::currentPath()) {
         QDir::setCurrent(dir_.path());
         if (with_register) {
             sim::Options o;
             o.synInterval = std::chrono::milliseconds(50);
+            o.baud = baud;
             simulator = std::make_unique<sim::Simulator>(o);
             simulator->start();
         }
     }
     ~Fixture() {
+        // A job still running after a failed check ends once the register falls silent.
+        if (form && form->jobRunning() && simulator) simulator->stop();
         form.reset();
         simulator.reset();
         QDir::setCurrent(old_cwd_);
+    }
+
+    // Waits until no job runs; false when one still runs after ms.
+    bool idle(int ms = 15000) {
+        return QTest::qWaitFor([this] { return !form->jobRunning(); }, ms);
     }
 
     QString path(const QString& name) const { return QDir(dir_.path()).filePath(name); }

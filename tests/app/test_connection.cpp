@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QtTest>
 
 #include "form_fixture.h"
@@ -30,6 +31,7 @@ class ConnectionTest : public QObject {
     void blockedIndicators_data();
     void blockedIndicators();
     void statusBlock();
+    void greyBoxes();
 };
 
 static const QString kCaption = "Talvexio  -- COM1,115200,None,8,1";
@@ -59,6 +61,7 @@ void ConnectionTest::connectByModel() {
     auto& f = fx.openWith(iniFor(fx.device(), ""));
     f.link().TestMode = testMode;
     f.bt_ConncktClick();
+    QVERIFY(fx.idle());
 
     QCOMPARE(fx.desktop.messages.size(), dialogs);
     if (dialogs) {
@@ -94,9 +97,11 @@ void ConnectionTest::connectAgainOnlyReports() {
     Fixture fx;
     auto& f = fx.openWith(iniFor(fx.device(), ""));
     f.bt_ConncktClick();
+    QVERIFY(fx.idle());
     QVERIFY(f.link().PortOpened);
     const size_t frames = fx.simulator->frames().size();
     fx.child<QAction>("Open1")->trigger();
+    QVERIFY(fx.idle());
     QCOMPARE(f.logLines().last(), QString("COM1 уже открыт"));
     QCOMPARE(fx.simulator->frames().size(), frames);
     QVERIFY(!fx.child<QPushButton>("bt_Connckt")->isEnabled());
@@ -108,6 +113,7 @@ void ConnectionTest::registerSilentMidConnect() {
     fx.simulator->setFault(sim::Fault::silence(), sim::FaultMode::Always);
     auto& f = fx.openWith(iniFor(fx.device(), ""));
     f.bt_ConncktClick();
+    QVERIFY(fx.idle());
     QCOMPARE(fx.desktop.messages.size(), 1);
     QCOMPARE(fx.desktop.messages[0].text, QString("301-Ошибка порта"));
     QVERIFY(!f.link().PortOpened);
@@ -119,6 +125,7 @@ void ConnectionTest::registerSilentMidConnect() {
     fx.simulator->clearFault();
     f.Refresh();
     f.bt_ConncktClick();
+    QVERIFY(fx.idle());
     QVERIFY(f.link().PortOpened);
     QCOMPARE(f.windowTitle(), kCaption);
 }
@@ -127,7 +134,7 @@ void ConnectionTest::portCannotBeOpened_data() {
     QTest::addColumn<QString>("device");
     QTest::addColumn<QString>("cause");
     QTest::newRow("gone") << "/nonexistent/ttyUSB9"
-                          << "No such file or directory";
+                          << "COM1 /nonexistent/ttyUSB9 - устройство не найдено";
     QTest::newRow("not a device") << "DIR"
                                   << "Is a directory";
 }
@@ -143,6 +150,7 @@ void ConnectionTest::portCannotBeOpened() {
     ports->addItem("COM1", device);
     ports->setCurrentIndex(0);
     f.bt_ConncktClick();
+    QVERIFY(fx.idle());
     QVERIFY(!f.link().PortOpened);
     QCOMPARE(f.link().LastErr.load(), 301);
     const QString line = f.logLines().last();
@@ -154,8 +162,10 @@ void ConnectionTest::deviceInformation() {
     Fixture fx;
     auto& f = fx.openWith(iniFor(fx.device(), ""));
     f.bt_ConncktClick();
+    QVERIFY(fx.idle());
     QVERIFY(f.link().PortOpened);
     f.bt_FillClick();
+    QVERIFY(fx.idle());
     auto box = [&](const char* name) { return fx.child<QLineEdit>(name)->text(); };
     QCOMPARE(box("Model"),
              QString::fromLatin1(sim::kModelRows[0].data(), int(sim::kModelRows[0].size())));
@@ -173,6 +183,7 @@ void ConnectionTest::deviceInformation() {
     fx.simulator->script(std::string("ID\x01", 3), sim::Answer::nak(21));
     fx.child<QLineEdit>("pg1_curtime")->clear();
     f.bt_FillClick();
+    QVERIFY(fx.idle());
     QVERIFY(f.logLines().contains("Ошибка 21 (Serial number)"));
     QCOMPARE(box("SerNum"), QString("KV0735000117"));
     QVERIFY(!box("pg1_curtime").isEmpty());
@@ -182,6 +193,7 @@ void ConnectionTest::deviceInformation() {
     fx.simulator->setFault(sim::Fault::nak(21), sim::FaultMode::Always);
     fx.child<QLineEdit>("pg1_curtime")->clear();
     f.bt_FillClick();
+    QVERIFY(fx.idle());
     QVERIFY(f.logLines().contains("Ошибка 21 (Model)"));
     QVERIFY(box("pg1_curtime").isEmpty());
 }
@@ -210,8 +222,10 @@ void ConnectionTest::blockedIndicators() {
     });
     auto& f = fx.openWith(iniFor(fx.device(), ""));
     f.bt_ConncktClick();
+    QVERIFY(fx.idle());
     QVERIFY(f.link().PortOpened);
     f.bt_FillClick();
+    QVERIFY(fx.idle());
     QCOMPARE(fx.child<QLabel>("lb_72hours")->isHidden(), !hours72);
     QCOMPARE(fx.child<QLabel>("lb_personalization")->isHidden(), !pers);
     QCOMPARE(fx.child<QLabel>("lb_ecrblckd")->isHidden(), !(hours72 || pers));
@@ -229,12 +243,15 @@ void ConnectionTest::statusBlock() {
     auto& f = fx.openWith(iniFor(fx.device(), ""));
     // Closed port: the page's read button shows 305.
     f.bt_getp5Click();
+    QVERIFY(fx.idle());
     QCOMPARE(fx.desktop.messages.last().text, QString("305-Порт не открыт"));
     f.bt_ConncktClick();
+    QVERIFY(fx.idle());
     fx.child<QCheckBox>("cb_status")->setChecked(true);
     QVERIFY(fx.child<QWidget>("gr_status")->isEnabled());
     const int dialogs = fx.desktop.messages.size();
     f.bt_getp5Click();
+    QVERIFY(fx.idle());
     QCOMPARE(fx.desktop.messages.size(), dialogs);
     auto box = [&](const char* name) { return fx.child<QLineEdit>(name)->text(); };
     QVERIFY(box("Shift_opn") == "Открыта" || box("Shift_opn") == "Закрыта");
@@ -242,7 +259,36 @@ void ConnectionTest::statusBlock() {
     QVERIFY(!box("ZRepbalance").isEmpty());
     QCOMPARE(f.infstatus.size(), 19);
     f.GetSts1();
+    QVERIFY(fx.idle());
     QCOMPARE(f.statusText(1), QString("0-Выполнено"));
+}
+
+// The boxes the information read greys, and the status block greyed while unticked, paint in
+// the page colour.
+void ConnectionTest::greyBoxes() {
+    Fixture fx;
+    auto& f = fx.openWith(iniFor(fx.device(), ""));
+    f.bt_ConncktClick();
+    QVERIFY(fx.idle());
+    f.bt_FillClick();
+    QVERIFY(fx.idle());
+    const QColor grey(0xDC, 0xDC, 0xDC);
+    auto painted = [](QWidget* w) {
+        const QImage img = w->grab().toImage();
+        return img.pixelColor(img.width() - 6, img.height() / 2);
+    };
+    fx.child<QTabWidget>("DataExchange")->setCurrentIndex(0);
+    for (const char* name : {"L9", "L16", "L17", "L18"})
+        QVERIFY2(painted(fx.child<QWidget>(name)) == grey, name);
+    QVERIFY(painted(fx.child<QWidget>("Model")) != grey);
+    fx.child<QTabWidget>("DataExchange")->setCurrentIndex(2);
+    auto* cb = fx.child<QCheckBox>("cb_status");
+    QVERIFY(!cb->isChecked());
+    QCOMPARE(painted(fx.child<QWidget>("Shift_opn")), grey);
+    cb->setChecked(true);
+    QVERIFY(painted(fx.child<QWidget>("Shift_opn")) != grey);
+    cb->setChecked(false);
+    QCOMPARE(painted(fx.child<QWidget>("Shift_opn")), grey);
 }
 
 QTEST_MAIN(ConnectionTest)

@@ -3,15 +3,22 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileSystemModel>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
 #include <QTabWidget>
+#include <QTreeView>
 #include <QtTest>
-#include <thread>
 
+#include "dir_frm.h"
 #include "form_fixture.h"
 
 using testing_app::Fixture;
@@ -43,8 +50,15 @@ class MainFormTest : public QObject {
     void aboutBox();
     void workingFolder();
     void portList();
-    void jobKeepsWindowLiveAndClosingWaits();
     void portCheck();
+    void statusPanelsShareTheWidth();
+    void detailsMakeTheFormScroll();
+    void missingDeviceStaysListed();
+    void dialogsHaveFixedSizes();
+    void folderChooserOpensOnCurrentFolder();
+    void noFileManager();
+    void dateSeparator_data();
+    void dateSeparator();
 };
 
 void MainFormTest::startByModel_data() {
@@ -171,9 +185,8 @@ void MainFormTest::logSavesToNextFreeName() {
     f.msg_put(QString("строка ЁЇ"));
     f.bt_svviewClick();
     QCOMPARE(f.CurFileName, QString("Messages2.txt"));
-    // Code page 1251, Windows line ends; the old files are untouched.
-    QCOMPARE(readFile(fx.path("Messages2.txt")),
-             std::string("\xF1\xF2\xF0\xEE\xEA\xE0 \xA8\xAF\r\n"));
+    // UTF-8, Windows line ends; the old files are untouched.
+    QCOMPARE(readFile(fx.path("Messages2.txt")), std::string("строка ЁЇ\r\n"));
     QCOMPARE(readFile(fx.path("Messages.txt")), std::string("old"));
     QCOMPARE(f.logLines().last(),
              QString("Файл сохранен: ") + QDir(fx.dir_.path()).filePath("Messages2.txt"));
@@ -266,7 +279,7 @@ void MainFormTest::exitAsksFirst() {
 void MainFormTest::bothBuildsTexts() {
     struct Seen {
         QStringList tabs;
-        QString connect, menuOpen, info, sendp1, confirmYes, exitText;
+        QString connect, menuOpen, info, sendp1, confirmYes, exitText, lineLabels;
     };
     auto look = [](texts::Lang lang) {
         texts::SetActiveLang(lang);
@@ -279,6 +292,8 @@ void MainFormTest::bothBuildsTexts() {
         s.menuOpen = fx.child<QAction>("Open1")->text();
         s.info = fx.child<QGroupBox>("grECRinf")->title();
         s.sendp1 = fx.child<QPushButton>("bt_sndp1")->text();
+        for (const char* name : {"lbParity", "lbByteSize", "lbStopBits"})
+            s.lineLabels += fx.child<QLabel>(name)->text() + "|";
         fx.desktop.answers = {false};
         f.E1Click();
         s.exitText = fx.desktop.messages.last().text + "|" + fx.desktop.messages.last().yes + "|" +
@@ -301,6 +316,8 @@ void MainFormTest::bothBuildsTexts() {
     // A control the start-up texts leave alone keeps its design caption in both builds.
     QCOMPARE(ru.sendp1, QString("Відправити"));
     QCOMPARE(ua.sendp1, ru.sendp1);
+    QCOMPARE(ru.lineLabels, QString("Четность|Биты данных|Стоповые биты|"));
+    QCOMPARE(ua.lineLabels, QString("Парність|Біти даних|Стопові біти|"));
     QCOMPARE(ru.exitText, QString("Выход из программы\n\rВы уверены ?|Да|Нет|Подтверждение"));
     QCOMPARE(ua.exitText, QString("Вихід з програми\n\rВи впевнені?|Так|Ні|Підтвердження"));
 }
@@ -389,9 +406,13 @@ void MainFormTest::portList() {
         "\r\nCOM2=/nonexistent\r\nCOM3=" + fx.path("ttyC").toStdString() + "\r\n";
     auto& f = fx.openWith(ini);
     auto* ports = fx.child<QComboBox>("cbPort");
-    QCOMPARE(ports->count(), 2);
+    // A device that is not there stays listed, marked.
+    QCOMPARE(ports->count(), 3);
     QCOMPARE(ports->itemText(0), QString("COM1"));
-    QCOMPARE(ports->itemText(1), QString("COM3"));
+    QCOMPARE(ports->itemText(1), QString("COM2 (устройство не найдено)"));
+    QCOMPARE(ports->itemData(1, Qt::ToolTipRole).toString(),
+             QString("/nonexistent - устройство не найдено"));
+    QCOMPARE(ports->itemText(2), QString("COM3"));
     QCOMPARE(ports->currentText(), QString("COM3"));
     QCOMPARE(fx.child<QLabel>("lbPortPath")->text(), fx.path("ttyC"));
     QCOMPARE(f.logLines().count("Список COM-портов обновлен"), 2);
@@ -411,36 +432,6 @@ void MainFormTest::portList() {
     QCOMPARE(f.ReadIni("Options", "Port"), std::string("3"));
 }
 
-void MainFormTest::jobKeepsWindowLiveAndClosingWaits() {
-    Fixture fx(false);
-    auto& f = fx.openWith(iniFor("/dev/x", ""));
-    std::atomic<bool> job_saw_stop{false};
-    int32_t second = 0;
-    bool posted_ran = false;
-    // While the job runs the window serves events: a second command gets 308 at once, the
-    // link's counters reach the status bar, and a confirmed exit waits for the job to stop.
-    QTimer::singleShot(0, &f, [&] {
-        ecr::TStringDynArray fields;
-        second = f.execLine("get_status;", fields);
-        posted_ran = true;
-        fx.desktop.answers = {true};
-        f.E1Click();
-        QCOMPARE(fx.ends, 0);  // not while the job runs
-    });
-    const bool ran = f.runLinkJob([&](const std::atomic<bool>& stop) {
-        f.link().hooks.status(1, "#3");
-        while (!stop) std::this_thread::yield();
-        job_saw_stop = true;
-    });
-    QVERIFY(ran);
-    QVERIFY(posted_ran);
-    QCOMPARE(second, 308);
-    QVERIFY(job_saw_stop);
-    QCOMPARE(f.statusText(1), QString("#3"));
-    QTRY_COMPARE(fx.ends, 1);
-    QVERIFY(!f.runLinkJob([](const std::atomic<bool>&) {}));  // closing: no new work
-}
-
 void MainFormTest::portCheck() {
     Fixture fx(false);
     auto& f = fx.openWith(iniFor("/dev/x", ""));
@@ -448,6 +439,151 @@ void MainFormTest::portCheck() {
     QCOMPARE(f.statusText(1), QString("COM1 не открыт"));
     f.bt_getp1Click();
     QCOMPARE(fx.desktop.messages.last().text, QString("305-Порт не открыт"));
+}
+
+void MainFormTest::statusPanelsShareTheWidth() {
+    Fixture fx(false);
+    auto& f = fx.openWith(iniFor("/dev/x", ""));
+    f.resize(700, 500);
+    QTRY_COMPARE(f.width(), 700);
+    auto* p0 = fx.child<QLabel>("StatusPanel0");
+    auto* p1 = fx.child<QLabel>("StatusPanel1");
+    QTRY_VERIFY(p0->geometry().right() < p1->geometry().left());
+    QVERIFY(p1->geometry().right() <= f.statusBar()->width());
+    QVERIFY(p1->width() > p0->width());
+    // A long text does not widen the window; cut, it shows whole in the tooltip.
+    const QString long_text = QString("301-Ошибка порта: COM1 ").repeated(20);
+    f.putSts(1, long_text);
+    QCOMPARE(f.statusText(1), long_text);
+    QCOMPARE(p1->toolTip(), long_text);
+    QTest::qWait(50);
+    QCOMPARE(f.width(), 700);
+    f.putSts(1, "0-Выполнено");
+    QCOMPARE(p1->toolTip(), QString());
+    // A wider window gives panel 1 more room.
+    const int before = p1->width();
+    f.resize(1200, 500);
+    QTRY_VERIFY(p1->width() > before);
+}
+
+void MainFormTest::detailsMakeTheFormScroll() {
+    Fixture fx(false);
+    auto& f = fx.openWith(iniFor("/dev/x", "KOVA-R 735QX  7351-1"));
+    f.resize(1000, 700);
+    QTest::qWait(50);
+    auto* info = fx.child<QWidget>("grECRinf");
+    auto* model = fx.child<QLineEdit>("Model");
+    const int info_height = info->height();
+    const int box_height = model->height();
+    QVERIFY(box_height >= model->sizeHint().height());
+    f.bt_detailsetClick();
+    QCOMPARE(fx.child<QWidget>("ConnSet")->height(), 325);
+    QTRY_VERIFY(fx.child<QScrollArea>("FormScroll")->verticalScrollBar()->maximum() > 0);
+    QTest::qWait(50);
+    QCOMPARE(info->height(), info_height);
+    QCOMPARE(model->height(), box_height);
+    // Nothing of the group overlaps the connection details.
+    QVERIFY(info->geometry().top() >= fx.child<QWidget>("ConnSet")->geometry().bottom());
+    f.bt_detailsetClick();
+    QCOMPARE(fx.child<QWidget>("ConnSet")->height(), 130);
+}
+
+void MainFormTest::missingDeviceStaysListed() {
+    Fixture fx(false);
+    const std::string ini =
+        "[Ecr]\r\nModel=\r\n[Options]\r\nPort=2\r\nibaudrate=16\r\niparity=0\r\nibytesize=3\r\n"
+        "istopbits=0\r\nMsg=on\r\n[Ports]\r\nCOM2=/nonexistent/ttyUSB0\r\n";
+    auto& f = fx.openWith(ini);
+    auto* ports = fx.child<QComboBox>("cbPort");
+    QCOMPARE(ports->count(), 1);
+    QCOMPARE(ports->currentText(), QString("COM2 (устройство не найдено)"));
+    QCOMPARE(fx.child<QLabel>("lbPortPath")->text(),
+             QString("/nonexistent/ttyUSB0 - устройство не найдено"));
+    f.bt_ConncktClick();
+    QVERIFY(fx.idle());
+    // No number-conversion message: the port, the path and the code.
+    QVERIFY(fx.desktop.messages.isEmpty());
+    QCOMPARE(f.logLines().last(),
+             QString("301-Ошибка порта: COM2 /nonexistent/ttyUSB0 - устройство не найдено"));
+    QCOMPARE(f.link().LastErr.load(), 301);
+    QCOMPARE(f.ReadIni("Options", "Port"), std::string("2"));
+    QVERIFY(fx.child<QPushButton>("bt_Connckt")->isEnabled());
+}
+
+void MainFormTest::dialogsHaveFixedSizes() {
+    Fixture fx(false);
+    auto& f = fx.openWith(iniFor("/dev/x", "KOVA-R 735QX  7351-1"));
+    QSize min, max;
+    fx.desktop.onModal = [&](QDialog& box) {
+        QTest::qWait(20);
+        min = box.minimumSize();
+        max = box.maximumSize();
+    };
+    f.About1Click();
+    QVERIFY(!min.isEmpty());
+    QCOMPARE(min, max);
+    app::TDirFrm chooser(QDir::currentPath(), &f);
+    QCOMPARE(chooser.minimumSize(), chooser.maximumSize());
+}
+
+void MainFormTest::folderChooserOpensOnCurrentFolder() {
+    Fixture fx(false);
+    auto& f = fx.openWith(iniFor("/dev/x", "KOVA-R 735QX  7351-1"));
+    QDir(fx.dir_.path()).mkpath("a/b/c");
+    const QString deep = fx.path("a/b/c");
+    app::TDirFrm chooser(deep, &f);
+    chooser.show();
+    auto* tree = chooser.findChild<QTreeView*>("DirBox");
+    auto* model = qobject_cast<QFileSystemModel*>(tree->model());
+    QTRY_COMPARE(model->filePath(tree->currentIndex()), deep);
+    QTRY_VERIFY(!tree->visualRect(tree->currentIndex()).isEmpty());
+    QCOMPARE(chooser.findChild<QLabel*>("DirResult")->text(), deep);
+    QCOMPARE(chooser.folder(), deep);
+    // The menu's chooser starts on the working folder.
+    QDir::setCurrent(deep);
+    f.ChangeWD1Click();
+    QCOMPARE(fx.desktop.folderStarts, QStringList{deep});
+}
+
+void MainFormTest::noFileManager() {
+    Fixture fx(false);
+    auto& f = fx.openWith(iniFor("/dev/x", "KOVA-R 735QX  7351-1"));
+    fx.desktop.canOpenUrls = false;
+    f.Opendirinfileexplorer1Click();
+    QCOMPARE(fx.desktop.messages.size(), 1);
+    QCOMPARE(fx.desktop.messages[0].kind, platform::DlgKind::Error);
+    const QString text =
+        "Не найден файловый менеджер, чтобы открыть каталог: " + QDir::currentPath();
+    QCOMPARE(fx.desktop.messages[0].text, text);
+    QCOMPARE(f.logLines().last(), text);
+    fx.desktop.canOpenUrls = true;
+    f.Opendirinfileexplorer1Click();
+    QCOMPARE(fx.desktop.messages.size(), 1);
+}
+
+void MainFormTest::dateSeparator_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<char>("sep");
+    QTest::newRow("C") << "C"
+                       << "dd.MM.yyyy" << '.';
+    QTest::newRow("en_US") << "en_US"
+                           << "dd/MM/yyyy" << '/';
+    QTest::newRow("uk_UA") << "uk_UA"
+                           << "dd.MM.yyyy" << '.';
+}
+
+void MainFormTest::dateSeparator() {
+    QFETCH(QString, locale);
+    QFETCH(QString, format);
+    QFETCH(char, sep);
+    QLocale::setDefault(locale == "C" ? QLocale::c() : QLocale(locale));
+    Fixture fx(false);
+    auto& f = fx.openWith(iniFor("/dev/x", ""));
+    QLocale::setDefault(QLocale::system());
+    QCOMPARE(f.ShortDateFormat, format);
+    QCOMPARE(f.link().DateSep, sep);
+    QCOMPARE(f.link().TimeSep, ':');
 }
 
 QTEST_MAIN(MainFormTest)

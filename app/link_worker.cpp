@@ -1,0 +1,114 @@
+#include "link_worker.h"
+
+#include <exception>
+
+#include "main_form.h"
+#include "messages.h"
+
+namespace app {
+namespace {
+
+QString unknownError() {
+    const std::string_view t = texts::Text(texts::Msg::UnknownError);
+    return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+}
+
+}  // namespace
+
+QString ExceptionText(const char* what) {
+    const QByteArray bytes(what ? what : "");
+    const QString utf8 = QString::fromUtf8(bytes);
+    // Text that is not UTF-8 comes from register data or old files: code page 1251.
+    if (utf8.toUtf8() == bytes) return utf8;
+    return FromAnsi(bytes.toStdString());
+}
+
+// --- the GUI queue ---
+
+GuiQueue::GuiQueue(QObject* context, std::function<void(const QString&)> onError)
+    : context_(context), on_error_(std::move(onError)) {}
+
+void GuiQueue::post(std::function<void()> fn) {
+    std::lock_guard lock(mutex_);
+    calls_.push_back(std::move(fn));
+    if (posted_) return;
+    posted_ = true;
+    QMetaObject::invokeMethod(
+        context_, [this] { drain(); }, Qt::QueuedConnection);
+}
+
+void GuiQueue::drain() {
+    for (;;) {
+        std::function<void()> fn;
+        {
+            std::lock_guard lock(mutex_);
+            if (calls_.empty()) {
+                posted_ = false;
+                return;
+            }
+            fn = std::move(calls_.front());
+            calls_.pop_front();
+        }
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            if (on_error_) on_error_(ExceptionText(e.what()));
+        } catch (...) {
+            if (on_error_) on_error_(unknownError());
+        }
+    }
+}
+
+// --- what a job sees ---
+
+bool JobContext::stopped() const {
+    return job_.stop.load();
+}
+
+int32_t JobContext::exec(const std::string& line, ecr::TStringDynArray& fields) {
+    fields.clear();
+    if (stopped()) {
+        fields.push_back("314");
+        return 314;
+    }
+    link.CmdLine = line;
+    std::string reply;
+    const int32_t code = link.ExecCmd(reply);
+    ecr::SplitResult(reply, fields);
+    if (fields.empty()) fields.push_back(std::to_string(code));
+    return code;
+}
+
+void JobContext::gui(std::function<void()> fn) {
+    job_.gui->post(std::move(fn));
+}
+
+void JobContext::status(int panel, const QString& text) {
+    TForm1* form = job_.form;
+    gui([form, panel, text] { form->putSts(panel, text); });
+}
+
+void JobContext::log(const QString& text) {
+    TForm1* form = job_.form;
+    gui([form, text] { form->msg_put(text); });
+}
+
+// --- the worker ---
+
+void LinkWorker::run(const std::shared_ptr<detail::Job>& job) {
+    JobContext ctx(link_, *job);
+    JobResult r;
+    try {
+        if (job->work) job->work(ctx);
+    } catch (const std::exception& e) {
+        r.failed = true;
+        r.error = ExceptionText(e.what());
+    } catch (...) {
+        r.failed = true;
+        r.error = unknownError();
+    }
+    r.stopped = job->stop.load();
+    job->gui->post([job, r] { job->ended(r); });
+}
+
+}  // namespace app

@@ -1,0 +1,99 @@
+// The window's register worker: one long-lived object on its own thread runs the window's
+// register work as jobs, one at a time. A job runs its command lines on the worker and hands
+// what it found to the GUI thread through queued calls; it never waits for the window.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "ecr_link.h"
+
+namespace app {
+
+class TForm1;
+class JobContext;
+
+struct JobResult {
+    bool stopped = false;  // the job ended because a stop was asked
+    bool failed = false;   // the job threw; error holds the text (already shown as a message)
+    QString error;
+};
+
+// Calls for the GUI thread, run one after another in the order they were posted. A call that
+// opens a modal dialog holds back the rest until it returns, so the order holds even then.
+class GuiQueue {
+  public:
+    // context: the object on the GUI thread whose events run the calls; onError shows the text
+    // of an exception that a call let out.
+    GuiQueue(QObject* context, std::function<void(const QString&)> onError);
+    void post(std::function<void()> fn);  // any thread
+
+  private:
+    void drain();
+
+    QObject* context_;
+    std::function<void(const QString&)> on_error_;
+    std::mutex mutex_;
+    std::deque<std::function<void()>> calls_;
+    bool posted_ = false;  // a drain is on its way or running
+};
+
+namespace detail {
+struct Job {
+    std::function<void(JobContext&)> work;
+    std::function<void(const JobResult&)> done;
+    std::atomic<bool> stop{false};
+    TForm1* form = nullptr;
+    GuiQueue* gui = nullptr;
+    std::function<void(const JobResult&)> ended;  // the window's end of the job, GUI thread
+};
+}  // namespace detail
+
+// What a job sees on the worker thread.
+class JobContext {
+  public:
+    ecr::EcrLink& link;
+    // True once a stop was asked (stop button, disconnect, window closing). The link itself
+    // also ends its running exchange between packets with 314 (link.StopReq).
+    bool stopped() const;
+    // Runs one command line through ExecCmd on the worker; fields are the result line split
+    // with ecr::SplitResult (item 0 the code). Returns the code. Once a stop was asked nothing
+    // more is sent: the answer is 314.
+    int32_t exec(const std::string& line, ecr::TStringDynArray& fields);
+    // Queues fn to the GUI thread; queued calls run in the order they were made, and all of
+    // them before the job's done callback.
+    void gui(std::function<void()> fn);
+    // Shortcuts through gui(): status-bar panel text and a message-log line (window text).
+    void status(int panel, const QString& text);
+    void log(const QString& text);
+
+  private:
+    friend class LinkWorker;
+    JobContext(ecr::EcrLink& l, detail::Job& job) : link(l), job_(job) {}
+    detail::Job& job_;
+};
+
+// Lives on the worker thread; run() is reached through queued calls only.
+class LinkWorker : public QObject {
+    Q_OBJECT
+
+  public:
+    explicit LinkWorker(ecr::EcrLink& link) : link_(link) {}
+    // Runs the job, catches what it throws, and posts its end to the GUI queue.
+    void run(const std::shared_ptr<detail::Job>& job);
+
+  private:
+    ecr::EcrLink& link_;
+};
+
+// Text of an exception for a message: UTF-8 as it is, anything else read as code page 1251.
+QString ExceptionText(const char* what);
+
+}  // namespace app
