@@ -18,6 +18,10 @@ namespace sim {
 
 using namespace std::chrono;
 
+namespace {
+constexpr auto kLastChunkLead = microseconds(300);
+}
+
 // One direction of the line at the configured baud rate. Bytes queue behind those still on the
 // wire, and times are reckoned from the start of a burst, so neither rounding nor a late wake-up
 // adds up over a long transfer.
@@ -296,7 +300,15 @@ bool Simulator::send(const Bytes& bytes, Clock::time_point from) {
         if (opt_.baud > 0) {
             const auto due = txLine_->add(n, from);
             if (opt_.onPaced) opt_.onPaced(due, n);
-            pumpUntil(due);
+            if (off + n < bytes.size()) {
+                pumpUntil(due);
+            } else {
+                // The last chunk is what the PC waits for. Timers wake a tenth of a millisecond
+                // late or more: sleep to just before its moment and wait out the rest here.
+                pumpUntil(due - kLastChunkLead);
+                while (Clock::now() < due && !stopping()) {
+                }
+            }
         }
         if (!writeAll(bytes.data() + off, n)) return false;
     }
