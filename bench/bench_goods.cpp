@@ -1,6 +1,6 @@
 // get_plus against the simulated register paced at a real line's speed: a full goods base of
-// 5120 records read into "plu.bin". Reports measured time over wire time (the bytes both ways at
-// 10 bits a byte, plus the pause after the frame).
+// 5120 records read into "plu.bin", which must hold exactly what the register sent. Reports
+// measured time over the line's reference (wire_time.h).
 //
 // Argument: baud rate. At 115200 baud the read takes about half a minute, at 9600 about six and
 // a half minutes.
@@ -11,7 +11,6 @@
 
 #include "bench_rig.h"
 #include "reg_goods.h"
-#include "wire_time.h"
 #include "work_dir.h"
 
 namespace {
@@ -24,7 +23,12 @@ void BM_GetPlusFullBase(benchmark::State& state) {
 
     bench_support::Rig rig(baud);
     sim::fillGoods(rig.simulator.reg(), sim::kMaxGoods);
-    const std::size_t image = sim::kMaxGoods * sim::kGoodSize;
+    sim::Bytes request = sim::toBytes("57");
+    sim::appendI32(request, 1);
+    sim::appendI32(request, 999999);
+    const std::string image = sim::toString(rig.simulator.reg().handle(request).data);
+    if (image.size() != sim::kMaxGoods * sim::kGoodSize)
+        return bench_support::fail(state, "the register holds no full base");
     if (!rig.open(state)) return;
 
     for (auto _ : state) {
@@ -34,15 +38,17 @@ void BM_GetPlusFullBase(benchmark::State& state) {
         const auto t0 = Clock::now();
         rig.link.ExecCmd(reply);
         const double measured = bench_support::secondsSince(t0);
-        if (reply != "0;" || std::filesystem::file_size("plu.bin") != image)
-            state.SkipWithError("goods read failed");
-        state.counters["goods_bytes"] = static_cast<double>(image);
-        // "57" + first + last: a 10-byte payload.
-        bench_support::report(state, measured, bench_support::exchangeSeconds(10, image, baud));
+        state.counters["goods_bytes"] = static_cast<double>(image.size());
+        if (reply != "0;" || testing_support::WorkDir::read("plu.bin") != image) {
+            bench_support::fail(state, "goods read failed or its file differs: " + reply);
+            continue;
+        }
+        bench_support::report(state, measured,
+                              referenceSeconds(rig.exchange(request.size(), image.size()), baud));
     }
 }
 
 }  // namespace
 
 BENCHMARK(BM_GetPlusFullBase)->Arg(115200)->Arg(9600)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK_MAIN();
+TALVEXIO_BENCH_MAIN()

@@ -1,6 +1,7 @@
 // get_ej against the simulated register paced at a real line's speed: a journal of receipts
-// fetched whole into "ej.bin". Reports measured time over wire time, and the peak of the memory
-// the fetching thread held during the fetch over the journal's size.
+// fetched whole into "ej.bin", which must hold exactly the register's journal. Reports measured
+// time over the line's reference (wire_time.h), and the peak of the memory the fetching thread
+// held during the fetch over the journal's size.
 //
 // Arguments: baud rate, journal size in KiB. The 9600-baud case uses a smaller journal: 2 MB
 // would take about forty minutes of wire time, and the ratio does not depend on the size.
@@ -16,7 +17,6 @@
 #include "bench_rig.h"
 #include "reg_journal.h"
 #include "reg_receipt.h"
-#include "wire_time.h"
 #include "work_dir.h"
 
 // ---- allocations of the measuring thread ----
@@ -112,13 +112,16 @@ void BM_GetEjWhole(benchmark::State& state) {
 
     bench_support::Rig rig(baud);
     fillJournal(rig.simulator.reg(), target);
-    const std::size_t image = sim::journalSize(rig.simulator.reg());
+    // Names and barcodes in the sale records: the whole journal as the register keeps it.
+    constexpr std::uint8_t kFlags = sim::journal::kNames | sim::journal::kBarcodes;
+    const std::string image = sim::toString(sim::journalImage(rig.simulator.reg(), kFlags, 0, 0));
+    if (image.size() != sim::journalSize(rig.simulator.reg()))
+        return bench_support::fail(state, "the register's journal is not whole");
     if (!rig.open(state)) return;
 
     for (auto _ : state) {
         std::filesystem::remove("ej.bin");
-        // Names and barcodes in the sale records: the whole journal as the register keeps it.
-        rig.link.CmdLine = "get_ej;96;0;0;;";
+        rig.link.CmdLine = "get_ej;" + std::to_string(kFlags) + ";0;0;;";
         std::string reply;
         const long long before = gLive.load();
         gPeak = before;
@@ -128,26 +131,29 @@ void BM_GetEjWhole(benchmark::State& state) {
         const double measured = bench_support::secondsSince(t0);
         tCounting = false;
         const long long peak = gPeak.load() - before;
-        std::error_code ec;
-        const auto got = std::filesystem::file_size("ej.bin", ec);
-        if (reply != "0;" || ec || got != image) {
-            const std::string what = "journal fetch failed: " + reply + " " +
-                                     std::to_string(ec ? 0 : got) + " of " + std::to_string(image);
-            state.SkipWithError(what.c_str());
-        }
-        state.counters["journal_bytes"] = static_cast<double>(image);
-        bench_support::report(state, measured, bench_support::exchangeSeconds(11, image, baud));
+        const std::string got = testing_support::WorkDir::read("ej.bin");
+        state.counters["journal_bytes"] = static_cast<double>(image.size());
         state.counters["peak_bytes"] = static_cast<double>(peak);
-        state.counters["peak_over_size"] = static_cast<double>(peak) / static_cast<double>(image);
+        state.counters["peak_over_size"] =
+            static_cast<double>(peak) / static_cast<double>(image.size());
+        if (reply != "0;" || got != image) {
+            bench_support::fail(state, "journal fetch failed or its file differs: " + reply + " " +
+                                           std::to_string(got.size()) + " of " +
+                                           std::to_string(image.size()) + " bytes");
+            continue;
+        }
+        // "58", the flags byte, from and to.
+        bench_support::report(state, measured,
+                              referenceSeconds(rig.exchange(11, image.size()), baud));
     }
 }
 
 }  // namespace
 
-// 2.5 MiB at 115200 baud (about four minutes), 128 KiB at 9600 baud (about two minutes).
+// 2 MiB at 115200 baud (about three minutes), 128 KiB at 9600 baud (about two minutes).
 BENCHMARK(BM_GetEjWhole)
-    ->Args({115200, 2560})
+    ->Args({115200, 2048})
     ->Args({9600, 128})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
-BENCHMARK_MAIN();
+TALVEXIO_BENCH_MAIN()

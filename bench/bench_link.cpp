@@ -1,11 +1,11 @@
 // The link against the simulated register paced at 115200 baud: one bulk answer of 5120
-// goods records and 100 text transactions. Reports measured time over wire time.
+// goods records and 100 text transactions, each checked against what the register sent.
+// Reports measured time over the line's reference (wire_time.h).
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "bench_rig.h"
-#include "wire_time.h"
 
 namespace {
 
@@ -18,8 +18,11 @@ using bench_support::Rig;
 void BM_BulkAnswerOf5120Records(benchmark::State& state) {
     Rig rig(kBaud);
     if (!rig.open(state)) return;
-    const std::size_t data = 5120 * 70;
-    rig.simulator.script("57", sim::Answer::ok(sim::Bytes(data, 0x5A)));
+    // No two neighbouring packets alike, so a lost, doubled or reordered packet shows.
+    sim::Bytes data(5120 * 70);
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<std::uint8_t>((i * 131 + i / 251) & 0xFF);
+    rig.simulator.script("57", sim::Answer::ok(data));
     const std::string payload = std::string("57") + std::string(8, '\0');
     for (auto _ : state) {
         rig.link.MkCmdFrame(payload);
@@ -28,22 +31,33 @@ void BM_BulkAnswerOf5120Records(benchmark::State& state) {
         const auto t0 = Clock::now();
         const int32_t rc = rig.link.BulkSendRcv();
         const double measured = bench_support::secondsSince(t0);
-        if (rc != 0 || rig.link.RcvData.size() != data) state.SkipWithError("transfer failed");
-        report(state, measured, bench_support::exchangeSeconds(payload.size(), data, kBaud));
+        if (rc != 0 || rig.link.RcvData != data) {
+            bench_support::fail(state, "transfer failed or its data differ: " + std::to_string(rc));
+            continue;
+        }
+        report(state, measured, referenceSeconds(rig.exchange(payload.size(), data.size()), kBaud));
     }
 }
 
 void BM_HundredTextTransactions(benchmark::State& state) {
+    constexpr int kCount = 100;
     Rig rig(kBaud);
+    const std::string expected = sim::toString(rig.simulator.reg().handle(sim::toBytes("V0")).data);
     if (!rig.open(state)) return;
     std::string version;
     for (auto _ : state) {
+        int good = 0;
         const auto t0 = Clock::now();
-        for (int i = 0; i < 100; ++i) {
-            if (!rig.link.QueryVersion(version)) state.SkipWithError("version query failed");
+        for (int i = 0; i < kCount; ++i) {
+            version.clear();
+            if (rig.link.QueryVersion(version) && version == expected) ++good;
         }
         const double measured = bench_support::secondsSince(t0);
-        report(state, measured, 100 * bench_support::exchangeSeconds(2, 32, kBaud));
+        if (good != kCount) {
+            bench_support::fail(state, std::to_string(kCount - good) + " version queries failed");
+            continue;
+        }
+        report(state, measured, kCount * referenceSeconds(rig.exchange(2, expected.size()), kBaud));
     }
 }
 
@@ -51,4 +65,4 @@ void BM_HundredTextTransactions(benchmark::State& state) {
 
 BENCHMARK(BM_BulkAnswerOf5120Records)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_HundredTextTransactions)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK_MAIN();
+TALVEXIO_BENCH_MAIN()

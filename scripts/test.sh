@@ -8,18 +8,18 @@ JOBS=$(nproc)
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 chmod 700 "$XDG_RUNTIME_DIR"
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVEXIO_WERROR=ON
 cmake --build build -j "$JOBS"
 ctest --test-dir build --output-on-failure -j "$JOBS" --timeout 300
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALVEXIO_GUI=OFF \
-  -DTALVEXIO_BENCH=OFF -DTALVEXIO_SANITIZE=ON
+  -DTALVEXIO_BENCH=OFF -DTALVEXIO_SANITIZE=ON -DTALVEXIO_WERROR=ON
 cmake --build build-asan -j "$JOBS"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$JOBS" --timeout 300
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTALVEXIO_GUI=OFF -DTALVEXIO_BENCH=OFF -DTALVEXIO_FUZZ=ON
+  -DTALVEXIO_GUI=OFF -DTALVEXIO_BENCH=OFF -DTALVEXIO_FUZZ=ON -DTALVEXIO_WERROR=ON
 cmake --build build-fuzz -j "$JOBS" --target fuzzers
 # The fuzzers may change their current folder: give them absolute paths.
 for f in "$PWD"/build-fuzz/fuzz/fuzz_*; do

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -17,8 +18,13 @@ namespace sim {
 
 using namespace std::chrono;
 
-// One direction of the line at the configured baud rate. Times are reckoned from the start of a
-// burst, so rounding never adds up over a long transfer.
+namespace {
+constexpr auto kLastChunkLead = microseconds(300);
+}
+
+// One direction of the line at the configured baud rate. Bytes queue behind those still on the
+// wire, and times are reckoned from the start of a burst, so neither rounding nor a late wake-up
+// adds up over a long transfer.
 struct Simulator::Line {
     int baud = 0;
     Clock::time_point start{};
@@ -27,11 +33,11 @@ struct Simulator::Line {
     Clock::duration wire(std::uint64_t n) const {
         return duration_cast<Clock::duration>(nanoseconds(n * 10'000'000'000ULL / baud));
     }
-    // n more bytes put on the line at `now`: when the last of them is through.
-    Clock::time_point add(std::size_t n, Clock::time_point now) {
-        if (baud <= 0) return now;
-        if (now >= start + wire(bytes)) {
-            start = now;
+    // n more bytes that go on the line no earlier than `from`: when the last of them is through.
+    Clock::time_point add(std::size_t n, Clock::time_point from) {
+        if (baud <= 0) return from;
+        if (from > start + wire(bytes)) {
+            start = from;
             bytes = 0;
         }
         bytes += n;
@@ -281,15 +287,29 @@ bool Simulator::writeAll(const std::uint8_t* p, std::size_t n) {
     return true;
 }
 
-bool Simulator::send(const Bytes& bytes) {
+bool Simulator::send(const Bytes& bytes, Clock::time_point from) {
     // Small chunks: the pty holds only about 4 KiB, and when paced each chunk goes out at the
-    // moment its last byte would be through the wire (about 5 ms of wire time per chunk).
+    // moment its last byte would be through the wire (about 5 ms of wire time per chunk). Each
+    // chunk follows the one before it on the wire, whenever this thread got round to writing
+    // that one.
     const std::size_t chunk =
         opt_.baud > 0 ? std::clamp<std::size_t>(static_cast<std::size_t>(opt_.baud) / 2000, 1, 512)
                       : 1024;
     for (std::size_t off = 0; off < bytes.size(); off += chunk) {
         const std::size_t n = std::min(chunk, bytes.size() - off);
-        if (opt_.baud > 0) pumpUntil(txLine_->add(n, Clock::now()));
+        if (opt_.baud > 0) {
+            const auto due = txLine_->add(n, from);
+            if (opt_.onPaced) opt_.onPaced(due, n);
+            if (off + n < bytes.size()) {
+                pumpUntil(due);
+            } else {
+                // The last chunk is what the PC waits for. Timers wake a tenth of a millisecond
+                // late or more: sleep to just before its moment and wait out the rest here.
+                pumpUntil(due - kLastChunkLead);
+                while (Clock::now() < due && !stopping()) {
+                }
+            }
+        }
         if (!writeAll(bytes.data() + off, n)) return false;
     }
     return !stopping();
@@ -301,7 +321,7 @@ bool Simulator::synFor(Clock::time_point end, bool untilFrame) {
     for (;;) {
         if (stopping()) return false;
         if (!untilFrame && Clock::now() >= end) return true;
-        if (!send(makeSyn())) return false;
+        if (!send(makeSyn(), Clock::now())) return false;
         next += opt_.synInterval;
         if (untilFrame) {
             if (pump(next, [&] { return pending_.size() > before; })) return true;
@@ -314,6 +334,9 @@ bool Simulator::synFor(Clock::time_point end, bool untilFrame) {
 // ---- serving ----
 
 void Simulator::run() {
+    // Pacing sleeps to the microsecond; the default slack of 50 us would be added to every
+    // packet's last chunk.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     while (!stopping()) {
         if (pending_.empty()) {
             pump(Clock::time_point::max(), [&] { return !pending_.empty(); });
@@ -330,7 +353,7 @@ void Simulator::serve(const Incoming& in) {
     // Not before the frame would have come through the wire.
     pumpUntil(in.arrived);
     if (!in.crcOk) {
-        send(makeRefusal(packet::kNak, code::kReceiveError));
+        send(makeRefusal(packet::kNak, code::kReceiveError), in.arrived);
         return;
     }
 
@@ -352,8 +375,13 @@ void Simulator::serve(const Incoming& in) {
         synFor(Clock::time_point::max(), true);
         return;
     }
+    // The answer starts once the frame is in and the work is done, however late this thread is.
+    auto ready = in.arrived;
     const auto work = a.work + opt_.work;
-    if (work > milliseconds(0) && !synFor(Clock::now() + work, false)) return;
+    if (work > milliseconds(0)) {
+        ready = Clock::now() + work;
+        if (!synFor(ready, false)) return;
+    }
 
     if (is(K::OneShort) && !a.data.empty()) a.data.pop_back();
     if (is(K::OneLong) && !a.refusal) a.data.push_back(0x00);
@@ -394,13 +422,13 @@ void Simulator::serve(const Incoming& in) {
         appendU16(last, crc16Kermit(head.data(), head.size()));
     }
 
-    if (is(K::Garbage) && !send(fault->bytes)) return;
+    if (is(K::Garbage) && !send(fault->bytes, ready)) return;
     for (std::size_t i = 0; i < packets.size(); ++i) {
         Bytes out = std::move(packets[i]);
         if (is(K::LeadingZero)) out.insert(out.begin(), 0x00);
         const bool partial = i < partials;
         if (partial) acksWaiting_ = 0;
-        if (!send(out)) return;
+        if (!send(out, ready)) return;
         if (!partial) continue;
         // Flow control: the next packet only after the PC has acknowledged this one. A new
         // command in the meantime, or no acknowledge in time, ends this answer.
@@ -409,7 +437,8 @@ void Simulator::serve(const Incoming& in) {
              [&] { return acksWaiting_ > 0 || pending_.size() > before; });
         if (acksWaiting_ == 0) return;
         acksWaiting_ = 0;
-        pumpUntil(lastAckWire_);
+        // The next packet follows the acknowledge frame's last byte on the wire.
+        ready = lastAckWire_;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -34,6 +35,9 @@ struct Options {
     std::chrono::milliseconds frameGap{1000};
     // When set, a symlink to the slave is made there (and removed at the end).
     std::string linkPath;
+    // Paced only: called on the serving thread before each chunk of an answer goes out, with the
+    // moment its last byte is through the wire and its size. Tests watch the schedule with it.
+    std::function<void(std::chrono::steady_clock::time_point due, std::size_t bytes)> onPaced;
 };
 
 struct Fault {
@@ -140,7 +144,8 @@ class Simulator {
     void pumpUntil(Clock::time_point deadline);
     void readInput();
     void parseInput(Clock::time_point arrival);
-    bool send(const Bytes& bytes);  // false when stopping
+    // Paced, the bytes go on the wire no earlier than `from`; false when stopping.
+    bool send(const Bytes& bytes, Clock::time_point from);
     bool writeAll(const std::uint8_t* p, std::size_t n);
     bool synFor(Clock::time_point end, bool untilFrame);
     bool stopping() const { return stop_.load(); }

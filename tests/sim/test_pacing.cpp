@@ -2,6 +2,10 @@
 // Only lower bounds are checked: a loaded machine may always be slower.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "pty_client.h"
 #include "simulator.h"
 
@@ -80,4 +84,61 @@ TEST(Pacing, SynCadenceDoesNotShortenTheWire) {
     ASSERT_TRUE(c.readAnswer(data, nullptr, &syns));
     const auto took = Clock::now() - t0;
     EXPECT_GE(took, wire(f.size() + syns * 6 + 7, kBaud));
+}
+
+TEST(Pacing, LateWakeUpsDoNotAddUp) {
+    // Every chunk written 3 ms after its moment, as on a loaded machine: each chunk still
+    // follows the one before it on the wire, so the delay stays 3 ms instead of growing by 3 ms
+    // a chunk. Across an acknowledge frame the next packet may only start later.
+    constexpr int kBaud = 19200;
+    constexpr auto kLate = 3ms;
+    struct Chunk {
+        Clock::time_point due;
+        std::size_t bytes;
+    };
+    std::vector<Chunk> chunks;
+    sim::Options o;
+    o.baud = kBaud;
+    o.packetData = 200;
+    o.onPaced = [&](Clock::time_point due, std::size_t n) {
+        chunks.push_back({due, n});
+        std::this_thread::sleep_until(due + kLate);
+    };
+    sim::Simulator s(o);
+    s.script("PL", Answer::ok(Bytes(500, 0x5A)));
+    s.start();
+    PtyClient c(s.slavePath());
+
+    c.sendFrame("PL");
+    Bytes data;
+    ASSERT_TRUE(c.readAnswer(data));
+    ASSERT_EQ(data.size(), 500u);
+    s.stop();  // the schedule is complete and no longer written to
+
+    const std::vector<std::size_t> packets{206, 206, 106};
+    std::size_t total = 0;
+    for (const auto& ch : chunks) total += ch.bytes;
+    ASSERT_EQ(total, 518u);
+    std::size_t packet = 0;
+    std::size_t inPacket = 0;
+    for (std::size_t i = 0; i < chunks.size(); ++i) {
+        SCOPED_TRACE("chunk " + std::to_string(i));
+        if (i > 0) {
+            const double gapUs =
+                std::chrono::duration<double, std::micro>(chunks[i].due - chunks[i - 1].due)
+                    .count();
+            const double wireUs = static_cast<double>(chunks[i].bytes) * 10e6 / kBaud;
+            if (inPacket == 0)
+                EXPECT_GE(gapUs, wireUs - 1.0);  // after the acknowledge frame
+            else
+                EXPECT_NEAR(gapUs, wireUs, 1.0);
+        }
+        inPacket += chunks[i].bytes;
+        ASSERT_LE(inPacket, packets[packet]);
+        if (inPacket == packets[packet]) {
+            ++packet;
+            inPacket = 0;
+        }
+    }
+    EXPECT_EQ(packet, packets.size());
 }
