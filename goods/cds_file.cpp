@@ -572,6 +572,12 @@ bool ReadDataPacket(std::string_view bytes, std::vector<GoodsRecord>& out, std::
     if (bytes[lead] != '<') return damaged(std::string(WText(WMsg::GdsFileNotXml)));
     if (!ValidUtf8(bytes)) return damaged(std::string(WText(WMsg::GdsFileEncoding)));
     std::vector<GoodsRecord> rows;
+    // One record a ROW: reserve them all, so the table holds no spare room.
+    size_t count = 0;
+    for (size_t at = bytes.find("<ROW"); at != std::string_view::npos;
+         at = bytes.find("<ROW", at + 4))
+        ++count;
+    rows.reserve(count);
     PacketReader reader(bytes.substr(lead), rows);
     const std::string reason = reader.run();
     if (!reason.empty()) return damaged(reason);

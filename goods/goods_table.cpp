@@ -76,36 +76,156 @@ bool GoodsTable::less(RowId a, RowId b) const {
     return a < b;
 }
 
+namespace {
+
+struct KeyItem {
+    uint64_t key;
+    RowId id;
+};
+
+// Names: sixteen weights from the current depth in four keys; all weights in a shared buffer.
+struct NameItem {
+    uint64_t k[4];
+    uint32_t at;  // offset of the name's weights in the buffer
+    RowId id;
+    uint8_t len;  // number of units
+};
+
+void FillNameKeys(NameItem* first, NameItem* last, const uint16_t* w, size_t depth, uint64_t flip) {
+    for (NameItem* it = first; it != last; ++it) {
+        for (size_t q = 0; q < 4; ++q) {
+            uint64_t key = 0;
+            for (size_t u = 0; u < 4; ++u) {
+                const size_t pos = depth + q * 4 + u;
+                key = (key << 16) | (pos < it->len ? w[it->at + pos] : 0);
+            }
+            it->k[q] = key ^ flip;
+        }
+    }
+}
+
+bool SameKeys(const NameItem& a, const NameItem& b, size_t keys) {
+    for (size_t q = 0; q < keys; ++q)
+        if (a.k[q] != b.k[q]) return false;
+    return true;
+}
+
+bool KeysLess(const NameItem& a, const NameItem& b) {
+    for (size_t q = 0; q < 4; ++q)
+        if (a.k[q] != b.k[q]) return a.k[q] < b.k[q];
+    return a.id < b.id;
+}
+
+// A stable sort by 16-bit digits, least significant first (digit(item, 0) is the lowest);
+// digits that are the same in every item cost one counting pass.
+template <typename T, typename Digit>
+void RadixSort(std::vector<T>& v, int digits, Digit digit) {
+    if (v.size() < 2) return;
+    std::vector<T> tmp(v.size());
+    std::vector<uint32_t> count(65537);
+    for (int d = 0; d < digits; ++d) {
+        std::fill(count.begin(), count.end(), 0);
+        for (const T& x : v) ++count[digit(x, d) + 1u];
+        if (count[digit(v[0], d) + 1u] == v.size()) continue;
+        for (size_t i = 1; i < count.size(); ++i) count[i] += count[i - 1];
+        for (const T& x : v) tmp[count[digit(x, d)]++] = x;
+        v.swap(tmp);
+    }
+}
+
+}  // namespace
+
 void GoodsTable::sortIds(std::vector<RowId>& ids) const {
     if (!sort_field_) {
         std::sort(ids.begin(), ids.end());
         return;
     }
-    // Keys first, so the sort touches the records only on ties of the name's prefix.
+    // Keys first, so the sort never goes back to the records. Empty values stand apart, in
+    // stored order: before the others ascending, after them descending.
     const Field f = *sort_field_;
-    struct Item {
-        uint64_t key;
-        RowId id;
-        uint8_t present;  // 0 for an empty value
-    };
-    std::vector<Item> items(ids.size());
-    for (size_t i = 0; i < ids.size(); ++i) {
-        const GoodsRecord& r = records_[ids[i]];
-        const bool null = r.IsNull(f);
-        items[i] = {null ? 0 : OrderKey(r, f), ids[i], static_cast<uint8_t>(null ? 0 : 1)};
+    std::vector<RowId> empty;
+    std::vector<RowId> present;
+    present.reserve(ids.size());
+    for (RowId id : ids) (records_[id].IsNull(f) ? empty : present).push_back(id);
+    // Stored order in, so that the stable radix passes leave ties in stored order.
+    if (!std::is_sorted(ids.begin(), ids.end())) {
+        std::sort(empty.begin(), empty.end());
+        std::sort(present.begin(), present.end());
     }
     const bool asc = sort_asc_;
-    const bool name = f == Field::Name;
-    std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
-        if (a.present != b.present) return asc ? a.present < b.present : a.present > b.present;
-        if (a.key != b.key) return asc ? a.key < b.key : a.key > b.key;
-        if (name) {
-            const int c = CollateCompare(records_[a.id].Name(), records_[b.id].Name());
-            if (c != 0) return asc ? c < 0 : c > 0;
+    const uint64_t flip = asc ? 0 : ~uint64_t{0};  // descending: complemented keys
+    if (f == Field::Name) {
+        std::vector<NameItem> items(present.size());
+        size_t units = 0;
+        for (RowId id : present) units += records_[id].Name().size();
+        std::vector<uint16_t> buf(units);
+        const uint16_t* weight = CollationWeights();
+        for (size_t i = 0, at = 0; i < present.size(); ++i) {
+            const std::u16string_view n = records_[present[i]].Name();
+            items[i].at = static_cast<uint32_t>(at);
+            for (char16_t c : n) buf[at++] = weight[c];
+            items[i].id = present[i];
+            items[i].len = static_cast<uint8_t>(n.size());
         }
-        return a.id < b.id;
-    });
-    for (size_t i = 0; i < ids.size(); ++i) ids[i] = items[i].id;
+        const uint16_t* w = buf.data();
+        FillNameKeys(items.data(), items.data() + items.size(), w, 0, flip);
+        RadixSort(items, 8, [](const NameItem& x, int d) {
+            return static_cast<uint16_t>(x.k[d < 4 ? 1 : 0] >> (16 * (d % 4)));
+        });
+        // Runs alike in the units the keys hold: by the following ones, as deep as the names
+        // go; names alike to the end, by length (shorter first ascending), then stored order.
+        struct Run {
+            size_t first, last, depth;  // depth: the units before it are alike
+        };
+        std::vector<Run> runs;
+        auto addRuns = [&](size_t first, size_t last, size_t keys, size_t depth) {
+            for (size_t i = first; i < last;) {
+                size_t j = i + 1;
+                while (j < last && SameKeys(items[j], items[i], keys)) ++j;
+                if (j - i > 1) runs.push_back({i, j, depth});
+                i = j;
+            }
+        };
+        // The radix passes ordered the first eight units; the next eight are in the keys.
+        for (size_t i = 0; i < items.size();) {
+            size_t j = i + 1;
+            while (j < items.size() && SameKeys(items[j], items[i], 2)) ++j;
+            if (j - i > 1) {
+                std::sort(items.begin() + i, items.begin() + j, KeysLess);
+                addRuns(i, j, 4, 16);
+            }
+            i = j;
+        }
+        while (!runs.empty()) {
+            const Run r = runs.back();
+            runs.pop_back();
+            NameItem* b = items.data() + r.first;
+            NameItem* e = items.data() + r.last;
+            if (std::none_of(b, e, [&](const NameItem& x) { return x.len > r.depth; })) {
+                std::sort(b, e, [asc](const NameItem& x, const NameItem& y) {
+                    if (x.len != y.len) return asc ? x.len < y.len : x.len > y.len;
+                    return x.id < y.id;
+                });
+                continue;
+            }
+            FillNameKeys(b, e, w, r.depth, flip);
+            std::sort(b, e, KeysLess);
+            addRuns(r.first, r.last, 4, r.depth + 16);
+        }
+        for (size_t i = 0; i < items.size(); ++i) present[i] = items[i].id;
+    } else {
+        std::vector<KeyItem> items(present.size());
+        for (size_t i = 0; i < present.size(); ++i)
+            items[i] = {OrderKey(records_[present[i]], f) ^ flip, present[i]};
+        RadixSort(items, 4,
+                  [](const KeyItem& x, int d) { return static_cast<uint16_t>(x.key >> (16 * d)); });
+        for (size_t i = 0; i < items.size(); ++i) present[i] = items[i].id;
+    }
+    ids.clear();
+    const auto& first = sort_asc_ ? empty : present;
+    const auto& second = sort_asc_ ? present : empty;
+    ids.insert(ids.end(), first.begin(), first.end());
+    ids.insert(ids.end(), second.begin(), second.end());
 }
 
 void GoodsTable::rebuildIndex() {

@@ -163,22 +163,36 @@ void GoodsModel::EndReset() {
     endResetModel();
 }
 void GoodsModel::BeginInsert(size_t pos) {
+    renumberFrom_ = pos;
     beginInsertRows({}, static_cast<int>(pos), static_cast<int>(pos));
 }
 void GoodsModel::EndInsert() {
     endInsertRows();
+    renumber(renumberFrom_ + 1, table_.ViewCount());
 }
 void GoodsModel::BeginRemove(size_t pos) {
+    renumberFrom_ = pos;
     beginRemoveRows({}, static_cast<int>(pos), static_cast<int>(pos));
 }
 void GoodsModel::EndRemove() {
     endRemoveRows();
+    renumber(renumberFrom_, table_.ViewCount());
 }
 void GoodsModel::BeginMove(size_t from, size_t to) {
+    renumberFrom_ = std::min(from, to);
+    renumberTo_ = std::max(from + 1, to);
     beginMoveRows({}, static_cast<int>(from), static_cast<int>(from), {}, static_cast<int>(to));
 }
 void GoodsModel::EndMove() {
     endMoveRows();
+    renumber(renumberFrom_, renumberTo_);
+}
+void GoodsModel::renumber(size_t first, size_t end) {
+    // ordnum is the position: rows that moved up or down show new numbers.
+    if (first >= end) return;
+    const int col = columnOf(Field::ordnum);
+    emit dataChanged(index(static_cast<int>(first), col), index(static_cast<int>(end - 1), col),
+                     {Qt::DisplayRole, Qt::EditRole});
 }
 void GoodsModel::RowChanged(size_t pos) {
     const int row = static_cast<int>(pos);

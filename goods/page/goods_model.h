@@ -71,9 +71,11 @@ class GoodsModel : public QAbstractTableModel, private GoodsTable::Listener {
     void BeginMove(size_t from, size_t to) override;
     void EndMove() override;
     void RowChanged(size_t pos) override;
+    void renumber(size_t first, size_t end);
 
     GoodsTable& table_;
     char sep_ = '.';
+    size_t renumberFrom_ = 0, renumberTo_ = 0;
 };
 
 }  // namespace goods

@@ -2,9 +2,8 @@
 // goods core's tests.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -29,9 +28,7 @@ inline GoodsRecord Make(const Spec& s) {
     GoodsRecord r;
     auto set = [&](Field f, const std::optional<std::string>& v) {
         std::string err;
-        if (v) {
-            EXPECT_TRUE(r.SetText(f, *v, &err)) << err;
-        }
+        if (v && !r.SetText(f, *v, &err)) throw std::runtime_error(err);
     };
     r.SetBool(Field::X, s.x);
     set(Field::Code, s.code);

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "collation.h"
 #include "goods_fixture.h"
 #include "grid_sort.h"
 #include "messages.h"
@@ -338,6 +342,69 @@ TEST(GoodsTableSort, EmptyValuesFirstUpLastDownTiesInStoredOrder) {
     EXPECT_EQ(Names(t), (std::vector<std::string>{"a", "d", "e", "c", "b", "f"}));
     t.SortBy(Field::ordnum, true);  // ignored
     EXPECT_EQ(t.SortField(), Field::Price);
+}
+
+// Many records with long shared prefixes, case variants, empty values and extreme numbers: the
+// view must follow the collation (and stored order on ties) in every field and direction.
+TEST(GoodsTableSort, LargeTablesSortLikeTheComparison) {
+    std::mt19937 rng(7);
+    const std::u16string parts[] = {u"Молоко ", u"молоко ", u"МОЛОКО 2,5% ", u"Ґ", u"г", u"ї", u"И",
+                                    u"a",       u"A",       u"Zz",           u"9", u" "};
+    std::vector<GoodsRecord> rs;
+    for (int i = 0; i < 3000; ++i) {
+        GoodsRecord r;
+        std::u16string name;
+        const int n = static_cast<int>(rng() % 9);
+        for (int k = 0; k < n && name.size() < 40; ++k) name += parts[rng() % std::size(parts)];
+        if (name.size() > 48) name.resize(48);
+        EXPECT_TRUE(r.SetName(name));
+        if (rng() % 7)
+            r.Set(Field::Price, Value::Of((static_cast<double>(rng() % 2001) - 1000) / 8));
+        if (rng() % 5) {
+            const int64_t big[] = {INT64_MIN, INT64_MAX, -1, 0, 1};
+            r.Set(Field::Barcode,
+                  Value::Of(rng() % 3 ? static_cast<int64_t>(rng() % 50) - 25 : big[rng() % 5]));
+        }
+        if (rng() % 4) r.Set(Field::Dep, Value::Of(static_cast<int64_t>(1 + rng() % 64)));
+        r.SetBool(Field::Div, rng() % 2);
+        rs.push_back(r);
+    }
+    GoodsTable t;
+    t.ReplaceAll(rs);
+    for (Field f : {Field::Name, Field::Price, Field::Barcode, Field::Dep, Field::Div}) {
+        for (bool asc : {true, false}) {
+            t.SortBy(f, asc);
+            ASSERT_EQ(t.ViewCount(), rs.size());
+            auto cmp = [&](RowId a, RowId b) {
+                const GoodsRecord &x = rs[a], &y = rs[b];
+                int c;
+                if (x.IsNull(f) || y.IsNull(f))
+                    c = x.IsNull(f) == y.IsNull(f) ? 0 : (x.IsNull(f) ? -1 : 1);
+                else if (f == Field::Name)
+                    c = goods::CollateCompare(x.Name(), y.Name());
+                else {
+                    const Value vx = x.Get(f), vy = y.Get(f);
+                    const double dx = vx.kind == Value::Kind::Double ? vx.d : 0,
+                                 dy = vy.kind == Value::Kind::Double ? vy.d : 0;
+                    const int64_t ix = vx.kind == Value::Kind::Int ? vx.i : vx.b,
+                                  iy = vy.kind == Value::Kind::Int ? vy.i : vy.b;
+                    c = vx.kind == Value::Kind::Double ? (dx < dy ? -1 : dx > dy)
+                                                       : (ix < iy ? -1 : ix > iy);
+                }
+                if (c != 0) return asc ? c < 0 : c > 0;
+                return a < b;
+            };
+            std::vector<RowId> expected(rs.size());
+            std::iota(expected.begin(), expected.end(), RowId{0});
+            std::sort(expected.begin(), expected.end(), cmp);
+            EXPECT_EQ(t.View(), expected) << goods::FieldName(f) << (asc ? " up" : " down");
+        }
+    }
+    // An edit keeps the view in that order.
+    t.SortBy(Field::Name, true);
+    ASSERT_TRUE(t.SetText(t.ViewRow(0), Field::Name, "молоко 2"));
+    for (size_t i = 1; i < t.ViewCount(); ++i)
+        EXPECT_LE(goods::CollateCompare(t.ViewRecord(i - 1).Name(), t.ViewRecord(i).Name()), 0);
 }
 
 TEST(GoodsTableSort, SortsUnderTheFilterAndOrdnumFollowsTheView) {
