@@ -182,6 +182,8 @@ class FilterExpr::Parser {
 
     // --- tree ---
     int32_t add(Node n) {
+        // The tree is walked recursively: a text that would make it huge is refused.
+        if (out_.nodes_.size() >= kMaxNodes) return errorAt(WMsg::GdsFltSyntax, tok_.pos);
         out_.nodes_.push_back(std::move(n));
         return static_cast<int32_t>(out_.nodes_.size() - 1);
     }
@@ -227,6 +229,8 @@ class FilterExpr::Parser {
         if (isWord("not")) {
             const size_t at = tok_.pos;
             if (!next()) return -1;
+            const Nest nest(*this);
+            if (nest.tooDeep()) return errorAt(WMsg::GdsFltSyntax, at);
             const int32_t operand = parseNot();
             if (operand < 0) return -1;
             if (type(operand) != Type::Bool) return errorAt(WMsg::GdsFltTypes, at);
@@ -291,6 +295,8 @@ class FilterExpr::Parser {
             const bool neg = isSym("-");
             const size_t at = tok_.pos;
             if (!next()) return -1;
+            const Nest nest(*this);
+            if (nest.tooDeep()) return errorAt(WMsg::GdsFltSyntax, at);
             const int32_t operand = parseUnary();
             if (operand < 0) return -1;
             if (!numeric(type(operand))) return errorAt(WMsg::GdsFltTypes, at);
@@ -363,6 +369,8 @@ class FilterExpr::Parser {
                 if (!isSym("(")) return errorAt(WMsg::GdsFltSyntax, tok_.pos);
                 const size_t open = tok_.pos;
                 if (!next()) return -1;
+                const Nest nest(*this);
+                if (nest.tooDeep()) return errorAt(WMsg::GdsFltSyntax, open);
                 const int32_t inner = parseOr();
                 if (inner < 0) return -1;
                 if (!isSym(")")) {
@@ -377,15 +385,26 @@ class FilterExpr::Parser {
         return add(std::move(n));
     }
 
+    static constexpr size_t kMaxNodes = 4096;
+    static constexpr int kMaxNesting = 200;
+    // Parentheses, "not" and signs nest the parser's own recursion.
+    struct Nest {
+        explicit Nest(Parser& p) : p(p) { ++p.nesting_; }
+        ~Nest() { --p.nesting_; }
+        bool tooDeep() const { return p.nesting_ > kMaxNesting; }
+        Parser& p;
+    };
+
     std::string_view text_;
     FilterExpr& out_;
+    int nesting_ = 0;
     size_t pos_ = 0;
     Token tok_;
     std::string message_;
 };
 
 std::optional<FilterExpr> FilterExpr::Parse(std::string_view text, std::string* error) {
-    if (Trim(text).empty() || Trim(text).find_first_not_of(" \t\r\n") == std::string_view::npos) {
+    if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
         if (error) *error = WText(WMsg::GdsFilterEmpty);
         return std::nullopt;
     }

@@ -162,6 +162,18 @@ bool GoodsRecord::SetName(std::u16string_view v, std::string* error) {
                            {FieldTitle(Field::Name), std::to_string(kNameMax)}));
         return false;
     }
+    // Zero units and broken surrogate pairs could not be written to the file and read back.
+    for (size_t i = 0; i < v.size(); ++i) {
+        const char16_t c = v[i];
+        if (c == 0) return WrongValue(error, Field::Name);
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            if (i + 1 >= v.size() || v[i + 1] < 0xDC00 || v[i + 1] > 0xDFFF)
+                return WrongValue(error, Field::Name);
+            ++i;
+        } else if (c >= 0xDC00 && c <= 0xDFFF) {
+            return WrongValue(error, Field::Name);
+        }
+    }
     std::memcpy(name_, v.data(), v.size() * sizeof(char16_t));
     std::memset(name_ + v.size(), 0, (kNameMax - v.size()) * sizeof(char16_t));
     name_len_ = static_cast<uint8_t>(v.size());

@@ -121,6 +121,26 @@ TEST(GoodsFilter, RefusesTextsThatDoNotParse) {
     }
 }
 
+TEST(GoodsFilter, HugeTextsAreRefusedNotOverflowed) {
+    std::string error;
+    const std::string deep = std::string(100000, '(') + "X" + std::string(100000, ')');
+    EXPECT_FALSE(FilterExpr::Parse(deep, &error));
+    EXPECT_EQ(error, "Неправильные параметры: ошибка в позиции 201");
+    std::string nots;
+    for (int i = 0; i < 50000; ++i) nots += "not ";
+    EXPECT_FALSE(FilterExpr::Parse(nots + "X", &error));
+    std::string chain = "X";
+    for (int i = 0; i < 20000; ++i) chain += " and X";
+    EXPECT_FALSE(FilterExpr::Parse(chain, &error));
+    // Within the limits: 150 parentheses deep, 1000 conditions long.
+    EXPECT_TRUE(FilterExpr::Parse(std::string(150, '(') + "X" + std::string(150, ')')));
+    std::string ok = "Code = 1";
+    for (int i = 0; i < 1000; ++i) ok += " or Code = " + std::to_string(i);
+    const auto expr = FilterExpr::Parse(ok, &error);
+    ASSERT_TRUE(expr) << error;
+    EXPECT_TRUE(expr->Matches(goods_test::FiveGoods()[4]));  // code 500
+}
+
 TEST(GoodsFilter, EmptyTextHasItsOwnMessageInBothBuilds) {
     std::string error;
     EXPECT_FALSE(FilterExpr::Parse("", &error));

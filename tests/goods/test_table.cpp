@@ -109,7 +109,7 @@ TEST(GoodsFields, AreFoundInAnyCase) {
 
 struct EditCase {
     Field field;
-    const char* text;
+    std::string text;
     const char* error;  // nullptr: accepted
 };
 
@@ -137,10 +137,11 @@ TEST(GoodsRecordEdit, ChecksEveryFieldsRange) {
         {Field::Tax, "5", nullptr},
         {Field::Tax, "", nullptr},
         {Field::Tax, "6", "НДС: значение 6 вне диапазона 1..5"},
-        {Field::Name, name48.c_str(), nullptr},
-        {Field::Name, cyr48.c_str(), nullptr},
-        {Field::Name, name49.c_str(), "Наименование: длиннее 48 символов"},
+        {Field::Name, name48, nullptr},
+        {Field::Name, cyr48, nullptr},
+        {Field::Name, name49, "Наименование: длиннее 48 символов"},
         {Field::Name, "\xFF", "Наименование: неподходящее значение"},
+        {Field::Name, std::string("a\0b", 3), "Наименование: неподходящее значение"},
         {Field::Price, "12,5", nullptr},
         {Field::Price, "-0.01", nullptr},
         {Field::Price, "1E300", nullptr},
@@ -168,6 +169,14 @@ TEST(GoodsRecordEdit, ChecksEveryFieldsRange) {
         EXPECT_EQ(error, c.error);
         EXPECT_EQ(r, before) << "the old value stays: " << c.text;
     }
+}
+
+TEST(GoodsRecordEdit, NamesTheFileCouldNotKeepAreRefused) {
+    GoodsRecord r;
+    EXPECT_TRUE(r.SetName(u"a\U0001F34E"));
+    EXPECT_FALSE(r.SetName(std::u16string(u"a") + char16_t(0xD83C)));
+    EXPECT_FALSE(r.SetName(std::u16string(1, char16_t(0xDF4E)) + u"a"));
+    EXPECT_EQ(r.Name(), u"a\U0001F34E");
 }
 
 TEST(GoodsRecordEdit, TextFormsOfTheFields) {
