@@ -91,16 +91,20 @@ struct NameItem {
     uint8_t len;  // number of units
 };
 
+// Each name's weights stand in blocks of sixteen, the last block padded with zeros.
 void FillNameKeys(NameItem* first, NameItem* last, const uint16_t* w, size_t depth, uint64_t flip) {
+    constexpr ptrdiff_t kAhead = 8;
     for (NameItem* it = first; it != last; ++it) {
-        for (size_t q = 0; q < 4; ++q) {
-            uint64_t key = 0;
-            for (size_t u = 0; u < 4; ++u) {
-                const size_t pos = depth + q * 4 + u;
-                key = (key << 16) | (pos < it->len ? w[it->at + pos] : 0);
-            }
-            it->k[q] = key ^ flip;
+        if (last - it > kAhead) __builtin_prefetch(w + it[kAhead].at + depth);
+        if (depth >= it->len) {
+            for (uint64_t& k : it->k) k = flip;
+            continue;
         }
+        const uint16_t* p = w + it->at + depth;
+        for (size_t q = 0; q < 4; ++q, p += 4)
+            it->k[q] =
+                ((uint64_t{p[0]} << 48) | (uint64_t{p[1]} << 32) | (uint64_t{p[2]} << 16) | p[3]) ^
+                flip;
     }
 }
 
@@ -156,43 +160,42 @@ void GoodsTable::sortIds(std::vector<RowId>& ids) const {
     const uint64_t flip = asc ? 0 : ~uint64_t{0};  // descending: complemented keys
     if (f == Field::Name) {
         std::vector<NameItem> items(present.size());
-        size_t units = 0;
-        for (RowId id : present) units += records_[id].Name().size();
-        std::vector<uint16_t> buf(units);
+        std::vector<uint16_t> buf;
+        buf.reserve(present.size() * 32);
         const uint16_t* weight = CollationWeights();
-        for (size_t i = 0, at = 0; i < present.size(); ++i) {
+        for (size_t i = 0; i < present.size(); ++i) {
             const std::u16string_view n = records_[present[i]].Name();
-            items[i].at = static_cast<uint32_t>(at);
-            for (char16_t c : n) buf[at++] = weight[c];
+            items[i].at = static_cast<uint32_t>(buf.size());
+            for (char16_t c : n) buf.push_back(weight[c]);
+            buf.resize(buf.size() + (16 - n.size() % 16) % 16);
             items[i].id = present[i];
             items[i].len = static_cast<uint8_t>(n.size());
         }
         const uint16_t* w = buf.data();
         FillNameKeys(items.data(), items.data() + items.size(), w, 0, flip);
-        RadixSort(items, 8, [](const NameItem& x, int d) {
-            return static_cast<uint16_t>(x.k[d < 4 ? 1 : 0] >> (16 * (d % 4)));
-        });
+        // One counting pass by the first unit, then each bucket (small, in cache) by its keys.
+        RadixSort(items, 1,
+                  [](const NameItem& x, int) { return static_cast<uint16_t>(x.k[0] >> 48); });
         // Runs alike in the units the keys hold: by the following ones, as deep as the names
         // go; names alike to the end, by length (shorter first ascending), then stored order.
         struct Run {
             size_t first, last, depth;  // depth: the units before it are alike
         };
         std::vector<Run> runs;
-        auto addRuns = [&](size_t first, size_t last, size_t keys, size_t depth) {
+        auto addRuns = [&](size_t first, size_t last, size_t depth) {
             for (size_t i = first; i < last;) {
                 size_t j = i + 1;
-                while (j < last && SameKeys(items[j], items[i], keys)) ++j;
+                while (j < last && SameKeys(items[j], items[i], 4)) ++j;
                 if (j - i > 1) runs.push_back({i, j, depth});
                 i = j;
             }
         };
-        // The radix passes ordered the first eight units; the next eight are in the keys.
         for (size_t i = 0; i < items.size();) {
             size_t j = i + 1;
-            while (j < items.size() && SameKeys(items[j], items[i], 2)) ++j;
+            while (j < items.size() && (items[j].k[0] >> 48) == (items[i].k[0] >> 48)) ++j;
             if (j - i > 1) {
                 std::sort(items.begin() + i, items.begin() + j, KeysLess);
-                addRuns(i, j, 4, 16);
+                addRuns(i, j, 16);
             }
             i = j;
         }
@@ -210,7 +213,7 @@ void GoodsTable::sortIds(std::vector<RowId>& ids) const {
             }
             FillNameKeys(b, e, w, r.depth, flip);
             std::sort(b, e, KeysLess);
-            addRuns(r.first, r.last, 4, r.depth + 16);
+            addRuns(r.first, r.last, r.depth + 16);
         }
         for (size_t i = 0; i < items.size(); ++i) present[i] = items[i].id;
     } else {
