@@ -259,6 +259,49 @@ enum class WMsg : int {
     FmGroup3,
     FmGroup4,
     FmGroup5,
+    // --- Goods page ---
+    GdsColOrdnum,  // grid column titles
+    GdsColX,
+    GdsColCode,
+    GdsColName,
+    GdsColPrice,
+    GdsColDep,
+    GdsColTax,
+    GdsColQty,
+    GdsColDiv,
+    GdsColBarcode,
+    GdsColRecntdsbl,
+    GdsColSldsbl,
+    GdsColSnglsl,
+    GdsColChQty,
+    GdsRecords,     // after a record count and a blank
+    GdsRangeStart,  // range dialog
+    GdsRangeEnd,
+    GdsWrongParams,  // filter
+    GdsFilterEmpty,
+    GdsFltUnknownField,
+    GdsFltSyntax,
+    GdsFltParen,
+    GdsFltString,
+    GdsFltTypes,
+    GdsFltNoCondition,
+    GdsOutOfRange,  // %1 field, %2 value, %3..%4 range
+    GdsNotANumber,
+    GdsNotBoolean,
+    GdsNameTooLong,
+    GdsReadOnly,
+    GdsWrongValue,
+    GdsFileBinary,   // %1 file
+    GdsFileDamaged,  // %1 file, %2 one of the reasons below
+    GdsFileNotXml,
+    GdsFileBadXml,
+    GdsFileNoField,
+    GdsFileFieldType,
+    GdsFileTruncated,
+    GdsFileBadValue,  // %1 row from 1, %2 the refusal
+    GdsFileChangeLog,
+    GdsFileEncoding,
+    GdsFileReadError,
 
     kCount  // not a message: the number of identifiers
 };

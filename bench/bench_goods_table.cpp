@@ -1,0 +1,150 @@
+// The local goods table at 100 000 goods: filter, sort, goods.cds load and save, and the memory a
+// goods takes. Goals: filter and sort under 20 ms each, load and save under 300 ms each, under
+// 200 bytes a goods.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "cds_file.h"
+#include "goods_table.h"
+#include "goods_text.h"
+#include "work_dir.h"
+
+namespace {
+
+using goods::Field;
+using goods::GoodsRecord;
+using goods::GoodsTable;
+
+constexpr size_t kGoods = 100000;
+
+// Shop-like goods: names of a few Cyrillic and Latin words (often with a shared first word),
+// codes 1..999999, prices with cents, a third of them weighed.
+std::vector<GoodsRecord> MakeGoods(size_t n) {
+    static const char* kWords[] = {"Молоко", "Хліб", "Сир",   "Кефір",    "Масло",   "Ковбаса",
+                                   "Яблука", "Чай",  "Кава",  "Цукор",    "Борошно", "Олія",
+                                   "Сік",    "Вода", "Pepsi", "Snickers", "Twix",    "ґудзики",
+                                   "Йогурт", "Їжа",  "Єва",   "шоколад",  "печиво",  "Рис"};
+    std::mt19937_64 rng(12345);
+    std::vector<GoodsRecord> out;
+    out.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        GoodsRecord r;
+        std::string name;
+        const int words = 1 + static_cast<int>(rng() % 4);
+        for (int w = 0; w < words; ++w) {
+            if (w) name += ' ';
+            name += kWords[rng() % std::size(kWords)];
+        }
+        name += ' ' + std::to_string(rng() % 1000);
+        std::u16string u;
+        goods::Utf8ToUtf16(name, u);
+        if (u.size() > goods::kNameMax) u.resize(goods::kNameMax);
+        r.SetName(u);
+        r.SetCode(static_cast<int64_t>(1 + rng() % 999999));
+        r.Set(Field::Price, goods::Value::Of(static_cast<double>(rng() % 10000000) / 100));
+        r.Set(Field::Qty, goods::Value::Of(static_cast<double>(rng() % 100000) / 1000));
+        r.Set(Field::Dep, goods::Value::Of(static_cast<int64_t>(1 + rng() % 64)));
+        r.Set(Field::Tax, goods::Value::Of(static_cast<int64_t>(1 + rng() % 5)));
+        r.Set(Field::Barcode,
+              goods::Value::Of(static_cast<int64_t>(4820000000000 + rng() % 99999999)));
+        r.Set(Field::ChQty, goods::Value::Of(0.0));
+        r.SetBool(Field::Div, rng() % 3 == 0);
+        r.SetBool(Field::X, rng() % 10 == 0);
+        out.push_back(r);
+    }
+    return out;
+}
+
+const std::vector<GoodsRecord>& Goods() {
+    static const std::vector<GoodsRecord> g = MakeGoods(kGoods);
+    return g;
+}
+
+void BM_Filter(benchmark::State& state, const char* text) {
+    GoodsTable t;
+    t.ReplaceAll(Goods());
+    for (auto _ : state) {
+        if (!t.SetFilter(text)) state.SkipWithError("filter refused");
+        benchmark::DoNotOptimize(t.ViewCount());
+    }
+    state.counters["shown"] = static_cast<double>(t.ViewCount());
+}
+BENCHMARK_CAPTURE(BM_Filter, code_and_qty, "Code > 1000 and Qty< 10")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Filter, name_price_div, "Name >= 'М' and Price * 1,2 < 5000 or not Div")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Filter, selection, "x=true")->Unit(benchmark::kMillisecond);
+
+void BM_Sort(benchmark::State& state, Field f, bool ascending) {
+    GoodsTable t;
+    t.ReplaceAll(Goods());
+    for (auto _ : state) {
+        t.SortBy(f, ascending);
+        benchmark::DoNotOptimize(t.ViewRow(0));
+    }
+}
+BENCHMARK_CAPTURE(BM_Sort, code_up, Field::Code, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Sort, price_down, Field::Price, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Sort, name_up, Field::Name, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Sort, name_down, Field::Name, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Sort, div_up, Field::Div, true)->Unit(benchmark::kMillisecond);
+
+void BM_SaveGoodsCds(benchmark::State& state) {
+    testing_support::WorkDir dir;
+    GoodsTable t;
+    t.ReplaceAll(Goods());
+    std::string error;
+    for (auto _ : state)
+        if (!goods::SaveGoodsFile("goods.cds", t, &error)) state.SkipWithError(error.c_str());
+    state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size("goods.cds"));
+}
+BENCHMARK(BM_SaveGoodsCds)->Unit(benchmark::kMillisecond);
+
+void BM_LoadGoodsCds(benchmark::State& state) {
+    testing_support::WorkDir dir;
+    {
+        GoodsTable t;
+        t.ReplaceAll(Goods());
+        goods::SaveGoodsFile("goods.cds", t, nullptr);
+    }
+    GoodsTable t;
+    std::string error;
+    for (auto _ : state)
+        if (!goods::LoadGoodsFile("goods.cds", t, &error)) state.SkipWithError(error.c_str());
+    if (t.RecordCount() != kGoods) state.SkipWithError("records lost");
+}
+BENCHMARK(BM_LoadGoodsCds)->Unit(benchmark::kMillisecond);
+
+// Heap taken by a table of 100 000 goods loaded from its file, with a filter and a sort index
+// (what the grid works on), per goods.
+void BM_MemoryPerGoods(benchmark::State& state) {
+    testing_support::WorkDir dir;
+    {
+        GoodsTable t;
+        t.ReplaceAll(Goods());
+        goods::SaveGoodsFile("goods.cds", t, nullptr);
+    }
+    for (auto _ : state) {
+        malloc_trim(0);
+        const size_t before = mallinfo2().uordblks;
+        auto* t = new GoodsTable;
+        goods::LoadGoodsFile("goods.cds", *t, nullptr);
+        t->SortBy(Field::Name, true);
+        t->SetFilter("Code > 1000");
+        const size_t after = mallinfo2().uordblks;
+        state.counters["bytes_per_goods"] =
+            static_cast<double>(after - before) / static_cast<double>(t->RecordCount());
+        state.counters["record_bytes"] = static_cast<double>(sizeof(GoodsRecord));
+        delete t;
+    }
+}
+BENCHMARK(BM_MemoryPerGoods)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

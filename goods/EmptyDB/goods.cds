@@ -1,0 +1,3 @@
+<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<DATAPACKET Version="2.0"><METADATA><FIELDS><FIELD attrname="X" fieldtype="boolean"/><FIELD attrname="Code" fieldtype="i8"/><FIELD attrname="Dep" fieldtype="ui1"/><FIELD attrname="Price" fieldtype="r8"/><FIELD attrname="Barcode" fieldtype="i8"/><FIELD attrname="Name" fieldtype="string.uni" WIDTH="96"/><FIELD attrname="Qty" fieldtype="r8"/><FIELD attrname="Tax" fieldtype="ui1"/><FIELD attrname="Div" fieldtype="boolean"/><FIELD attrname="Sldsbl" fieldtype="boolean"/><FIELD attrname="Recntdsbl" fieldtype="boolean"/><FIELD attrname="Snglsl" fieldtype="boolean"/><FIELD attrname="ChQty" fieldtype="r8"/></FIELDS><PARAMS/></METADATA><ROWDATA>
+</ROWDATA></DATAPACKET>

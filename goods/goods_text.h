@@ -1,0 +1,40 @@
+// Text helpers of the goods table: UTF-8 and UTF-16, numbers to and from the table's text forms,
+// and message templates with "%1".."%9".
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace goods {
+
+// False for bytes that are not UTF-8 (overlong forms and surrogates included); out is then
+// unspecified.
+bool Utf8ToUtf16(std::string_view in, std::u16string& out);
+// A lone surrogate becomes U+FFFD.
+std::string Utf16ToUtf8(std::u16string_view in);
+void AppendUtf8(std::string& out, std::u16string_view in);
+
+// Replaces "%1".."%9" by the arguments (a missing one by nothing).
+std::string Format(std::string_view pattern, std::initializer_list<std::string_view> args);
+
+// Blanks and tabs at both ends removed.
+std::string_view Trim(std::string_view text);
+
+// A signed decimal integer that fits 64 bits: an optional sign, then digits.
+bool ParseInt64Text(std::string_view text, int64_t& value);
+// A finite decimal number: an optional sign, digits with "." or "," as the decimal separator,
+// an optional exponent ("1.5E3"). Either side of the separator may be empty, not both.
+bool ParseDoubleText(std::string_view text, double& value);
+
+// A floating field's own text form: at most 15 significant digits, no trailing zeros, the
+// exponent form ("1E20", "1.5E-5") for very large and very small values.
+std::string FloatToText(double value, char decimal_sep);
+// The display format "#.##": rounded to two decimals, no trailing zeros, no leading "0"
+// (0.5 gives ".5", 0 gives "").
+std::string FormatHashHash(double value, char decimal_sep);
+// Shortest text that reads back as the same double, "." as separator (the file's form).
+std::string DoubleToExactText(double value);
+
+}  // namespace goods
