@@ -83,11 +83,12 @@ int EcrLink::readPacket(ByteSource& line) {
 
 void EcrLink::drainLine(ByteSource& line) {
     using std::chrono::milliseconds;
-    // Quiet for a little more than one packet's wire time: the register has stopped talking.
-    // Bounded, for a register that keeps sending its wait packets.
-    const milliseconds packet(PortCfg.Time3000 * 260 / 3000);
-    const milliseconds quiet = std::max(milliseconds(40), packet + milliseconds(20));
-    const auto end = LineClock::now() + std::max(4 * quiet, milliseconds(250));
+    // Quiet for longer than a few bytes' wire time: the register has stopped talking (a
+    // partial packet left unacknowledged is its last). Bounded, for a register that keeps
+    // sending its wait packets.
+    const milliseconds bytes(PortCfg.Time3000 * 20 / 3000);
+    const milliseconds quiet = std::clamp(bytes, milliseconds(50), milliseconds(1000));
+    const auto end = LineClock::now() + std::max(5 * quiet, milliseconds(250));
     uint8_t scratch[256];
     for (;;) {
         const auto now = LineClock::now();
@@ -222,11 +223,12 @@ int32_t EcrLink::exchange(bool bulk) {
 
     int32_t rc = 0;
     bool lose = false;  // the line failed: the port is closed at the end
+    bool stopped = false;
     if (TxLen == 0) {
         // The frame builder refused an oversized payload: nothing goes out.
         rc = 302;
     } else if (StopReq) {
-        rc = 314;
+        stopped = true;  // nothing goes out
     } else {
         line->flush();
         const int32_t w = line->write(TxBuf, TxLen);
@@ -239,7 +241,7 @@ int32_t EcrLink::exchange(bool bulk) {
             RcvData.clear();
             int packets = 0;
             char sign = '-';
-            bool stopped = StopReq;
+            stopped = StopReq;
             while (!stopped) {
                 const int count = readPacket(*line);
                 if (count == kStopped) {
@@ -264,15 +266,10 @@ int32_t EcrLink::exchange(bool bulk) {
                 if (step == Step::Lost) lose = true;
                 if (step != Step::Go) break;
             }
-            if (rc == 301) {
-                // The line failed or the answer was unreadable: no data, no file.
-            } else if (stopped) {
+            if (stopped) {
                 drainLine(*line);
-                RcvData.clear();
-                setOk(false);
-                aborted = true;
-                rc = 314;
-                if (!bulk && !no_save) removeStaleReplyFile(SaveFileName);
+            } else if (rc == 301) {
+                // The line failed or the answer was unreadable: no data, no file.
             } else if (!RcvData.empty()) {
                 if (aborted && hooks.msg_put) hooks.msg_put(ErrCodeToStr(rc));
                 rc = 0;
@@ -293,6 +290,14 @@ int32_t EcrLink::exchange(bool bulk) {
                 if (!bulk && !no_save) removeStaleReplyFile(SaveFileName);
             }
         }
+    }
+    if (stopped) {
+        RcvData.clear();
+        setOk(false);
+        aborted = true;
+        rc = 314;
+        // An old file of the name must not pass for the stopped text answer.
+        if (!bulk && !no_save) removeStaleReplyFile(SaveFileName);
     }
     LastErr = rc;
     no_save = false;
