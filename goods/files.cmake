@@ -10,7 +10,12 @@ add_library(goods_files STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/goods_file_io.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/goods_file_row.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/goods_file_text.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/packet_form.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/goods_sheet_export.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/goods_sheet_import.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/packet_form.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/xls_read.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/xlsx_read.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/xml_stream.cpp)
 target_include_directories(goods_files PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(goods_files PUBLIC ecrlink texts_iface
   PRIVATE PkgConfig::FREEXL PkgConfig::XLSXWRITER PkgConfig::LIBZIP)
