@@ -10,6 +10,7 @@ add_library(goods_files STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/goods_file_io.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/goods_file_row.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/goods_file_text.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/goods_html.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/goods_sheet_export.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/goods_sheet_import.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/packet_form.cpp
