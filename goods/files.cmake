@@ -6,6 +6,7 @@ pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 
 add_library(goods_files STATIC
+  ${CMAKE_CURRENT_SOURCE_DIR}/file_patterns.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/goods_csv.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/goods_file_io.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/goods_file_row.cpp
@@ -13,6 +14,7 @@ add_library(goods_files STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/goods_html.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/goods_sheet_export.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/goods_sheet_import.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/goods_viewers.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/packet_form.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/xls_read.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/xlsx_read.cpp
