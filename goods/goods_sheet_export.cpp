@@ -35,7 +35,7 @@ const char* NumberFormat(FileField f) {
     }
 }
 
-// A temporary file of our own beside nothing else, removed on destruction.
+// A unique temporary file, removed on destruction.
 class TempFile {
   public:
     TempFile() {
