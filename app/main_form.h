@@ -130,6 +130,8 @@ class TForm1 : public QMainWindow {
     void bt_getp5Click();
     void cb_statusClick();
     void GetSts1();
+    // The short status read's answer ("get_status;" run by a job) shown on the window.
+    void ShowSts1(int32_t code, const ecr::TStringDynArray& fields);
     void hideblckedinfo();
 
     // --- menu ---
