@@ -35,6 +35,10 @@ class QTabWidget;
 class QTimer;
 class QWidget;
 
+namespace reports {
+class ReportsPage;
+}
+
 namespace app {
 
 class StatusPanel;
@@ -61,6 +65,7 @@ class TForm1 : public QMainWindow {
     ~TForm1() override;
 
     ecr::EcrLink& link() { return link_; }
+    reports::ReportsPage* reportsPage() const { return reportsPage_; }
     IniFile& ini() { return ini_; }
 
     // --- feedback ---
@@ -227,6 +232,7 @@ class TForm1 : public QMainWindow {
     bool pending_disconnect_ = false;  // asked for while a job held the port
 
     QTabWidget* DataExchange = nullptr;
+    reports::ReportsPage* reportsPage_ = nullptr;
     StatusPanel* panels_[2] = {nullptr, nullptr};
     QPlainTextEdit* Memo1 = nullptr;
     QCheckBox* cb_msgenbl = nullptr;

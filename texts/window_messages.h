@@ -327,6 +327,11 @@ enum class WMsg : int {
     GfQueryFailed,    // followed by the query and "!"
     GfBinaryPacket,   // "%1": file
 
+    // --- Start-up texts: reports page, report block ---
+    RpXReports,
+    RpFiscReports,
+    RpGoodsReports,
+
     kCount  // not a message: the number of identifiers
 };
 

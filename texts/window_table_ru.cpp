@@ -324,6 +324,11 @@ constexpr WEntry kEntries[] = {
     {WMsg::GfCannotConnect, "Невозможно соединиться с"},
     {WMsg::GfQueryFailed, "Не могу выполнить Sql запрос "},
     {WMsg::GfBinaryPacket, "%1: двоичный пакет данных не поддерживается, нужен пакет XML (UTF-8)"},
+
+    // Start-up texts: reports page, report block
+    {WMsg::RpXReports, "Отчеты"},
+    {WMsg::RpFiscReports, "Фискальные отчеты"},
+    {WMsg::RpGoodsReports, "Товары"},
 };
 
 }  // namespace

@@ -327,6 +327,11 @@ constexpr WEntry kEntries[] = {
     {WMsg::GfQueryFailed, "Не могу выполнить Sql запрос "},
     {WMsg::GfBinaryPacket,
      "%1: двійковий пакет даних не підтримується, потрібен пакет XML (UTF-8)"},
+
+    // Start-up texts: reports page, report block
+    {WMsg::RpXReports, "Звіти"},
+    {WMsg::RpFiscReports, "Фіскальні звіти"},
+    {WMsg::RpGoodsReports, "Товари"},
 };
 
 }  // namespace
