@@ -1,8 +1,12 @@
 #include "report_grid_model.h"
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
+#include <unordered_map>
+#include <vector>
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QPalette>
 #include <QStyle>
@@ -167,11 +171,55 @@ void ReportGridView::setCurrentCell(int col, int gridRow) {
 }
 
 // The text plus the margins the item delegate leaves on both sides, so a sized column shows
-// its widest text whole.
+// its widest text whole. The width is the sum of the characters' advances (each measured once),
+// which is what plain report text shapes to; a whole report of 5120 goods sizes in a few
+// milliseconds instead of shaping every cell.
 TextMeasure ReportGridView::measure() const {
-    const QFontMetrics fm(font());
+    struct Advances {
+        explicit Advances(const QFont& f) : fm(f) {}
+        QFontMetricsF fm;
+        std::vector<double> small = std::vector<double>(0x500, -1.0);  // Latin and Cyrillic
+        std::unordered_map<char32_t, double> other;
+        double of(char32_t c) {
+            double* slot = c < small.size() ? &small[c] : nullptr;
+            if (slot && *slot >= 0) return *slot;
+            if (!slot) {
+                const auto it = other.find(c);
+                if (it != other.end()) return it->second;
+            }
+            const double w = fm.horizontalAdvance(QString::fromUcs4(&c, 1));
+            if (slot)
+                *slot = w;
+            else
+                other.emplace(c, w);
+            return w;
+        }
+    };
+    auto adv = std::make_shared<Advances>(font());
     const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
-    return [fm, margins](std::string_view t) { return fm.horizontalAdvance(toQ(t)) + margins; };
+    return [adv, margins](std::string_view t) {
+        double w = 0;
+        for (std::size_t i = 0; i < t.size();) {
+            const auto b = static_cast<unsigned char>(t[i]);
+            const int n = b < 0x80         ? 1
+                          : (b >> 5) == 6  ? 2
+                          : (b >> 4) == 14 ? 3
+                          : (b >> 3) == 30 ? 4
+                                           : 0;
+            char32_t c = 0xFFFD;
+            if (n == 1) {
+                c = b;
+            } else if (n > 1 && i + static_cast<std::size_t>(n) <= t.size()) {
+                c = b & (0x7F >> n);
+                for (int k = 1; k < n; ++k)
+                    c = (c << 6) |
+                        (static_cast<unsigned char>(t[i + static_cast<std::size_t>(k)]) & 0x3F);
+            }
+            i += n > 0 ? static_cast<std::size_t>(n) : 1;
+            w += adv->of(c);
+        }
+        return static_cast<int>(std::ceil(w)) + margins;
+    };
 }
 
 void ReportGridView::syncLooks() {
