@@ -5,6 +5,7 @@
 #include <QLineEdit>
 
 #include "codecs.h"
+#include "link_worker.h"
 #include "main_form.h"
 #include "reports_page.h"
 #include "result_codes.h"

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "codecs.h"
+#include "link_worker.h"
 #include "main_form.h"
 #include "reports_page.h"
 #include "result_codes.h"
