@@ -179,11 +179,11 @@ class ReportsPage : public QObject {
     // One job of this page; false (and the 308 error shown) when the worker is busy.
     bool run(std::function<void(app::JobContext&)> work,
              std::function<void(const app::JobResult&)> done = {});
-    int32_t send(app::JobContext& ctx, const std::string& line, ecr::TStringDynArray& f) const;
+    int32_t send(app::JobContext& ctx, const std::string& line, ecr::TStringDynArray& f);
     // "get_status;" on the worker, its answer shown by the window.
-    void statusRead(app::JobContext& ctx) const;
+    void statusRead(app::JobContext& ctx);
     // The password of table 5 or 33 into pwd; false after showing the error (X6: in panel 1).
-    bool readPassword(app::JobContext& ctx, int table, bool inPanel, std::string& pwd) const;
+    bool readPassword(app::JobContext& ctx, int table, bool inPanel, std::string& pwd);
     // A report line's answer: error, or the no-error status and the box unticked.
     void reportDone(int32_t code, const ecr::TStringDynArray& f, const char* untick);
 
@@ -215,6 +215,7 @@ class ReportsPage : public QObject {
     QWidget* Pan_goods = nullptr;
     QWidget* Panel23 = nullptr;
     std::array<QCheckBox*, 8> cb_cshr{};
+    QString progress_;  // the step the running job shows in status panel 0
 };
 
 }  // namespace reports

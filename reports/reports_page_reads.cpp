@@ -16,28 +16,41 @@ using texts::WMsg;
 
 bool ReportsPage::run(std::function<void(app::JobContext&)> work,
                       std::function<void(const app::JobResult&)> done) {
-    if (form_.startJob(std::move(work), std::move(done))) return true;
+    auto end = [this, done = std::move(done)](const app::JobResult& r) {
+        // The progress text goes once the job is over, unless something else took its place.
+        if (!progress_.isEmpty() && form_.statusText(0) == progress_) form_.ClrSts(0);
+        progress_.clear();
+        if (done) done(r);
+    };
+    if (form_.startJob(std::move(work), std::move(end))) return true;
     form_.ShowerrWind(ecr::ErrCodeToStr(308));
     return false;
 }
 
-int32_t ReportsPage::send(app::JobContext& ctx, const std::string& line,
-                          ecr::TStringDynArray& f) const {
+// Panel 0 names the command that runs (its name and first item, never the password after it),
+// which for a long report read is what the user sees while the data come in.
+int32_t ReportsPage::send(app::JobContext& ctx, const std::string& line, ecr::TStringDynArray& f) {
+    const std::size_t first = line.find(';');
+    const std::size_t second = first == std::string::npos ? first : line.find(';', first + 1);
+    const QString step = QString::fromStdString(line.substr(0, second)) + " ...";
+    ctx.gui([this, step] {
+        progress_ = step;
+        form_.putSts(0, step);
+    });
     if (hooks_.commandSent) hooks_.commandSent(line);
     const int32_t code = ctx.exec(line, f);
     if (f.empty()) f.push_back(std::to_string(code));
     return code;
 }
 
-void ReportsPage::statusRead(app::JobContext& ctx) const {
+void ReportsPage::statusRead(app::JobContext& ctx) {
     ecr::TStringDynArray f;
     const int32_t code = send(ctx, "get_status;", f);
     app::TForm1* form = &form_;
     ctx.gui([form, code, f] { form->ShowSts1(code, f); });
 }
 
-bool ReportsPage::readPassword(app::JobContext& ctx, int table, bool inPanel,
-                               std::string& pwd) const {
+bool ReportsPage::readPassword(app::JobContext& ctx, int table, bool inPanel, std::string& pwd) {
     ecr::TStringDynArray f;
     const int32_t code = send(ctx, "read_table;" + std::to_string(table) + ";1;", f);
     app::TForm1* form = &form_;

@@ -148,6 +148,7 @@ void PrintTest::commandLines() {
     QCOMPARE(fx.desktop.messages.size(), dialogs + (confirm >= 0 ? 1 : 0));  // no error
     if (lines.back().rfind("read_table", 0) == 0) return;  // stopped after the password
     QCOMPARE(fx.form->statusText(1), QString("0-Выполнено"));
+    QCOMPARE(fx.form->statusText(0), QString());  // the progress step is gone
     if (!unticked.isEmpty()) QVERIFY(!fx.checked(qPrintable(unticked)));
     // A status read shows the register's boxes (no sales: none ticked); otherwise only the
     // report's own box changes.

@@ -289,8 +289,10 @@ void ReadsTest::busyWorkerRefusesWith308() {
     // While the report prints the window serves events: the buttons wait, and a read asked
     // for meanwhile is refused with 308 without a second exchange.
     bool fired = false, running = false, enabled = true;
+    QString progress;
     QTimer::singleShot(150, [&] {
         fired = true;
+        progress = fx.form->statusText(0);
         running = fx.form->jobRunning();
         enabled = fx.child<QWidget>("pan_reports")->isEnabled();
         p.GetX21Click();
@@ -299,6 +301,8 @@ void ReadsTest::busyWorkerRefusesWith308() {
     QTRY_VERIFY(fired);
     QVERIFY(running);
     QVERIFY(!enabled);
+    // The step in panel 0 names the report, never the password that follows it.
+    QCOMPARE(progress, QString("execute_report;x1 ..."));
     QVERIFY(!fx.desktop.messages.isEmpty());
     QCOMPARE(fx.desktop.messages.last().text,
              QString::fromStdString(ecr::Cp1251ToUtf8(ecr::ErrCodeToStr(308))));
@@ -306,6 +310,7 @@ void ReadsTest::busyWorkerRefusesWith308() {
     const Lines sent = fx.sent();
     QCOMPARE(sent.size(), size_t(2));
     QCOMPARE(sent[1].rfind("execute_report;x1;", 0), size_t(0));
+    QVERIFY(sent[1].size() > std::string("execute_report;x1;;").size());
 }
 
 QTEST_MAIN(ReadsTest)
