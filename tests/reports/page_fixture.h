@@ -28,7 +28,13 @@ class PageFixture : public testing_app::Fixture {
     // Opens the window (connected when a register is there) and scripts the page.
     reports::ReportsPage& openPage(bool connect = true) {
         openWith(testing_app::iniFor(device(), ""));
-        if (connect && simulator) form->bt_ConncktClick();
+        if (connect && simulator) {
+            // Connecting is a job of the window: the port is open once it has ended.
+            form->bt_ConncktClick();
+            if (!idle() || !form->link().PortOpened)
+                QTest::qFail("the register did not connect", __FILE__, __LINE__);
+            QCoreApplication::processEvents();
+        }
         page = form->reportsPage();
         auto& h = page->hooks();
         h.commandSent = [this](const std::string& line) {

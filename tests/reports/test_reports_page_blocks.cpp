@@ -142,6 +142,7 @@ void BlocksTest::sendButton() {
     QCOMPARE(fx.desktop.messages.last().text, QString("305-Порт не открыт"));
     QCOMPARE(fx.form->logLines().last(), QString("305-Порт не открыт"));
     fx.form->bt_ConncktClick();
+    QVERIFY(fx.idle());
     QVERIFY(fx.form->link().PortOpened);
     const int dialogs = fx.desktop.messages.size();
     const size_t frames = fx.simulator->frames().size();
@@ -170,11 +171,20 @@ void BlocksTest::startTexts() {
     // Controls the start-up texts leave alone keep their design captions in both builds.
     QCOMPARE(fx.child<QPushButton>("Button14")->text(), QString("Вибрати/Скасувати"));
     QCOMPARE(fx.child<QCheckBox>("cb_Reprt")->text(), QString("     Виконання звітів"));
-    // The toolbar in its order: send, select, get, save, load.
+    // The toolbar in its order: send, select, get, save, load. A register button sits in the
+    // window's busy gate ("<name>Gate"), which counts as the button it holds.
     auto* bar = fx.child<QWidget>("Panel28");
     QStringList order;
-    for (int i = 0; i < bar->layout()->count(); ++i)
-        if (QWidget* w = bar->layout()->itemAt(i)->widget()) order << w->objectName();
+    for (int i = 0; i < bar->layout()->count(); ++i) {
+        QWidget* w = bar->layout()->itemAt(i)->widget();
+        if (!w) continue;
+        QString name = w->objectName();
+        if (name.endsWith("Gate")) {
+            name.chop(4);
+            QVERIFY2(w->findChild<QWidget*>(name), qPrintable(w->objectName()));
+        }
+        order << name;
+    }
     QCOMPARE(order, (QStringList{"Button10", "Button14", "bt_getp5", "bt_svPrfC", "bt_ldPrfc"}));
 }
 
