@@ -428,7 +428,8 @@ void TForm1::GetSts1() {
         const int32_t code = ctx.exec("get_status;", f);
         const bool stopped = ctx.stopped();
         ctx.gui([this, code, stopped, f] {
-            if (stopped) {
+            // A stop that came after the register answered leaves the answer standing.
+            if (stopped && (f.empty() || f[0] != "0")) {
                 stepFailed(code, stopped);
                 return;
             }
