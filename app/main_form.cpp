@@ -513,8 +513,12 @@ void TForm1::closeEvent(QCloseEvent* e) {
 void TForm1::E1Click() {
     if (closing_) return;
     if (!DlgVM(3, W(WMsg::ExitQuestion))) return;
-    // Nothing typed is lost: the goods table goes to its file first, or the program stays.
-    if (goodsPage_ && !goodsPage_->FormClose()) return;
+    // Nothing typed is lost: the goods table goes to its file first; when it cannot, the
+    // program ends only when asked again with the reason.
+    QString goods_error;
+    if (goodsPage_ && !goodsPage_->saveForExit(&goods_error) &&
+        !DlgVM(3, goods_error + "\n\r" + W(WMsg::ExitQuestion)))
+        return;
     closing_ = true;
     // A running job ends between packets; its end finishes the close.
     stopJob();
@@ -525,7 +529,7 @@ void TForm1::finishClose() {
     if (ended_) return;
     ended_ = true;
     // Again, for what a job's end put into the table after the exit was asked for.
-    if (goodsPage_) goodsPage_->FormClose();
+    if (goodsPage_) goodsPage_->saveForExit();
     TmpList.clear();
     TmpList3.clear();
     hide();

@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -101,16 +102,49 @@ class GridDelegate : public QStyledItemDelegate {
 
     bool hasEditor() const { return !editor_.isNull(); }
     void commit() {
-        QWidget* e = editor_;
-        if (!e) return;
-        emit commitData(e);
-        emit closeEditor(e, QAbstractItemDelegate::NoHint);
+        if (QWidget* e = editor_) finish(e, QAbstractItemDelegate::NoHint);
     }
     void revert() {
         if (QWidget* e = editor_) emit closeEditor(e, QAbstractItemDelegate::RevertModelCache);
     }
 
+  protected:
+    // Enter and Tab post at once; the edit may take the record out of the view, and then the
+    // grid has let go of the editor already.
+    bool eventFilter(QObject* object, QEvent* event) override {
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (editor && event->type() == QEvent::KeyPress) {
+            switch (static_cast<QKeyEvent*>(event)->key()) {
+                case Qt::Key_Return:
+                case Qt::Key_Enter:
+                    finish(editor, QAbstractItemDelegate::SubmitModelCache);
+                    return true;
+                case Qt::Key_Tab:
+                    finish(editor, QAbstractItemDelegate::EditNextItem);
+                    return true;
+                case Qt::Key_Backtab:
+                    finish(editor, QAbstractItemDelegate::EditPreviousItem);
+                    return true;
+                default:
+                    break;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
   private:
+    void finish(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+        emit commitData(editor);
+        if (editor_ == editor) {
+            emit closeEditor(editor, hint);
+            return;
+        }
+        // The record left the view: the grid dropped the editor while posting, but hands it
+        // this filter back afterwards. It goes, and the keys go to the grid again.
+        editor->removeEventFilter(this);
+        if (auto* view = qobject_cast<QWidget*>(parent())) view->setFocus();
+    }
+
     mutable QPointer<QWidget> editor_;
 };
 
@@ -700,13 +734,9 @@ void GoodsPage::ClrDBClick() {
     table_.Clear();
 }
 
-bool GoodsPage::FormClose() {
+bool GoodsPage::saveForExit(QString* error) {
     postEdit();
-    if (!open_) return true;
-    QString error;
-    if (saveTable(&error)) return true;
-    form_.ShowerrWind(app::ToAnsi(error));
-    return false;
+    return !open_ || saveTable(error);
 }
 
 // --- the grid ---

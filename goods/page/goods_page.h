@@ -60,9 +60,9 @@ class GoodsPage : public QWidget {
     void getemptyDB();
     void mn_C();
     void ClrDBClick();
-    // The program ends: the edit in progress is posted and an open table written. False
-    // (with the error shown) when the file could not be written.
-    bool FormClose();
+    // The program ends: the edit in progress is posted and an open table written. False with
+    // the reason in *error when the file could not be written (nothing is shown).
+    bool saveForExit(QString* error = nullptr);
 
     // --- the grid ---
     void DBGrid1CellClick(const QModelIndex& index);
