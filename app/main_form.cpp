@@ -32,9 +32,11 @@
 #include <QVBoxLayout>
 
 #include "cp1251.h"
+#include "goods_page.h"
 #include "model.h"
 #include "platform/printing.h"
 #include "reports_page.h"
+#include "range_dialog.h"
 #include "result_codes.h"
 #include "status_panel.h"
 
@@ -258,6 +260,9 @@ void TForm1::buildWindow() {
             reportsPage_ = new reports::ReportsPage(*this, page);
         } else if (name == "ViewSheet") {
             page = buildLogPage();
+        } else if (name == "DBsheet") {
+            goodsPage_ = new goods::GoodsPage(*this);
+            page = goodsPage_;
         } else {
             page = new QWidget;
             new QVBoxLayout(page);
@@ -364,6 +369,7 @@ void TForm1::FormCreate() {
     link_.BulkNoSave = false;
     // 13. Port settings and the working folder.
     readSettings();
+    OkFlag = 0;
     // 14-17.
     link_.GdsSelMode = 0;
     const QLocale locale;
@@ -484,6 +490,23 @@ void TForm1::applyModelIcon(const QString& model_text) {
     }
 }
 
+// --- range dialog ---
+
+void TForm1::ViewBarRange() {
+    goods::RangeState s;
+    s.RangeMode = RangeMode.toStdString();
+    s.RangeFrom = RangeFrom.toStdString();
+    s.RangeTo = RangeTo.toStdString();
+    s.OkFlag = OkFlag;
+    auto* dialog = new goods::TForm3(s, this);
+    desktop_->runModal(*dialog);
+    delete dialog;
+    RangeMode = QString::fromStdString(s.RangeMode);
+    RangeFrom = QString::fromStdString(s.RangeFrom);
+    RangeTo = QString::fromStdString(s.RangeTo);
+    OkFlag = s.OkFlag;
+}
+
 // --- closing ---
 
 void TForm1::closeEvent(QCloseEvent* e) {
@@ -494,6 +517,12 @@ void TForm1::closeEvent(QCloseEvent* e) {
 void TForm1::E1Click() {
     if (closing_) return;
     if (!DlgVM(3, W(WMsg::ExitQuestion))) return;
+    // Nothing typed is lost: the goods table goes to its file first; when it cannot, the
+    // program ends only when asked again with the reason.
+    QString goods_error;
+    if (goodsPage_ && !goodsPage_->saveForExit(&goods_error) &&
+        !DlgVM(3, goods_error + "\n\r" + W(WMsg::ExitQuestion)))
+        return;
     closing_ = true;
     // A running job ends between packets; its end finishes the close.
     stopJob();
@@ -503,6 +532,8 @@ void TForm1::E1Click() {
 void TForm1::finishClose() {
     if (ended_) return;
     ended_ = true;
+    // Again, for what a job's end put into the table after the exit was asked for.
+    if (goodsPage_) goodsPage_->saveForExit();
     TmpList.clear();
     TmpList3.clear();
     hide();

@@ -38,6 +38,9 @@ class QWidget;
 namespace reports {
 class ReportsPage;
 }
+namespace goods {
+class GoodsPage;
+}
 
 namespace app {
 
@@ -67,6 +70,9 @@ class TForm1 : public QMainWindow {
     ecr::EcrLink& link() { return link_; }
     reports::ReportsPage* reportsPage() const { return reportsPage_; }
     IniFile& ini() { return ini_; }
+    platform::Desktop& desktop() { return *desktop_; }
+    const std::filesystem::path& programDir() const { return options_.programDir; }
+    goods::GoodsPage* goodsPage() const { return goodsPage_; }
 
     // --- feedback ---
     void putSts(int panel, const QString& text);
@@ -145,9 +151,13 @@ class TForm1 : public QMainWindow {
     void AddUnicodeFont1Click();
     void btDbgClick();
 
+    // --- range dialog: a new one for each call, answering through the shared values ---
+    void ViewBarRange();
+
     // --- shared state of the window ---
     QString CurFileName;
     QString RangeFrom, RangeTo, RangeMode;
+    int OkFlag = 0;  // the last range, filter or goods-write dialog was confirmed
     QStringList TmpList, TmpList3;
     QString DefFilter;
     int WrBaseFrom = 0;
@@ -233,6 +243,7 @@ class TForm1 : public QMainWindow {
 
     QTabWidget* DataExchange = nullptr;
     reports::ReportsPage* reportsPage_ = nullptr;
+    goods::GoodsPage* goodsPage_ = nullptr;
     StatusPanel* panels_[2] = {nullptr, nullptr};
     QPlainTextEdit* Memo1 = nullptr;
     QCheckBox* cb_msgenbl = nullptr;
