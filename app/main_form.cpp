@@ -33,9 +33,12 @@
 
 #include "cp1251.h"
 #include "model.h"
+#include "other_settings_page.h"
 #include "platform/printing.h"
+#include "receipt_page.h"
 #include "result_codes.h"
 #include "status_panel.h"
+#include "settings_page.h"
 
 namespace app {
 
@@ -256,6 +259,12 @@ void TForm1::buildWindow() {
             page = buildReportsPage();
         } else if (name == "ViewSheet") {
             page = buildLogPage();
+        } else if (name == "SettSheet") {
+            page = settings_page_ = new SettingsPage(*this);
+        } else if (name == "rcptsheet") {
+            page = receipt_page_ = new ReceiptPage(*this);
+        } else if (name == "othersettsheet") {
+            page = other_settings_page_ = new OtherSettingsPage(*this);
         } else {
             page = new QWidget;
             new QVBoxLayout(page);
@@ -279,6 +288,11 @@ void TForm1::buildWindow() {
     scroll->setWidgetResizable(true);
     scroll->setWidget(content);
     setCentralWidget(scroll);
+    // The connection page's send and select buttons work on page D.
+    connect(child<QPushButton>("bt_sndp1"), &QPushButton::clicked, settings_page_,
+            &SettingsPage::bt_putp2Click);
+    connect(child<QPushButton>("bt_seldeselp1"), &QPushButton::clicked, settings_page_,
+            &SettingsPage::bt_seldeselallp2Click);
 
     QStatusBar* bar = statusBar();
     bar->setObjectName("StatusBar1");

@@ -38,6 +38,9 @@ class QWidget;
 namespace app {
 
 class StatusPanel;
+class OtherSettingsPage;
+class ReceiptPage;
+class SettingsPage;
 
 struct FormOptions {
     std::filesystem::path iniPath;         // the settings file
@@ -62,6 +65,10 @@ class TForm1 : public QMainWindow {
 
     ecr::EcrLink& link() { return link_; }
     IniFile& ini() { return ini_; }
+    // The settings pages D, E and G.
+    SettingsPage* settingsPage() const { return settings_page_; }
+    ReceiptPage* receiptPage() const { return receipt_page_; }
+    OtherSettingsPage* otherSettingsPage() const { return other_settings_page_; }
 
     // --- feedback ---
     void putSts(int panel, const QString& text);
@@ -239,6 +246,9 @@ class TForm1 : public QMainWindow {
     QWidget* ConnDetails = nullptr;
     QMenu* S1 = nullptr;
     QTimer* Timer1 = nullptr;
+    SettingsPage* settings_page_ = nullptr;
+    ReceiptPage* receipt_page_ = nullptr;
+    OtherSettingsPage* other_settings_page_ = nullptr;
 };
 
 }  // namespace app
