@@ -88,7 +88,11 @@ class SettingsWindow {
   public:
     explicit SettingsWindow(bool connect = true) {
         f = &fx.openWith(iniFor(fx.device(), ecr::ModelPatterns[0]));
-        if (connect) f->bt_ConncktClick();
+        if (connect) {
+            // Connecting is a chain of jobs; the pages' buttons get 308 until it has ended.
+            f->bt_ConncktClick();
+            if (!fx.idle()) qWarning("the connection still runs");
+        }
         d = f->settingsPage();
         e = f->receiptPage();
         g = f->otherSettingsPage();
