@@ -102,7 +102,7 @@ QWidget* TForm1::buildConnectionPage() {
     tb->addWidget(busyGate(getp1));
     // Sending and block selection work on page D (bound when that page is built); the
     // profiles come with the profile pages.
-    tb->addWidget(makeButton("bt_sndp1", QString::fromUtf8("Відправити")));
+    tb->addWidget(busyGate(makeButton("bt_sndp1", QString::fromUtf8("Відправити"))));
     tb->addWidget(makeButton("bt_seldeselp1", QString::fromUtf8("Вибрати/Скасувати")));
     for (const auto& [name, caption] :
          {std::pair{"bt_svPrfA", "Зберегти"}, std::pair{"bt_ldPrfA", "Завантажити"}}) {

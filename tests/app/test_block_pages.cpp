@@ -284,7 +284,8 @@ void BlockPagesTest::secondActionWhileBatchRuns() {
     bool second = true;
     QTimer::singleShot(200, s.f, [&] {
         disabled = !s.w<QPushButton>("bt_getp2")->isEnabled() &&
-                   !s.w<QPushButton>("bt_putp2")->isEnabled();
+                   !s.w<QPushButton>("bt_putp2")->isEnabled() &&
+                   !s.w<QPushButton>("bt_sndp1")->isEnabled();
         second = s.d->runOp("bt_gtDSClick");
     });
     QVERIFY(s.press("bt_getp2"));
@@ -297,6 +298,7 @@ void BlockPagesTest::secondActionWhileBatchRuns() {
     QCOMPARE(s.lines->all(), (QStringList{"read_table;6;-1", "read_table;7;-1"}));
     QCOMPARE(s.w<QSpinBox>("FixDiscnt")->value(), 2);
     QVERIFY(s.w<QPushButton>("bt_getp2")->isEnabled());
+    QVERIFY(s.w<QPushButton>("bt_sndp1")->isEnabled());
 }
 
 // A stop asked while a block runs ends the batch there; it is never reported as done.
