@@ -34,11 +34,14 @@
 #include "cp1251.h"
 #include "goods_page.h"
 #include "model.h"
+#include "other_settings_page.h"
 #include "platform/printing.h"
 #include "reports_page.h"
 #include "range_dialog.h"
+#include "receipt_page.h"
 #include "result_codes.h"
 #include "status_panel.h"
+#include "settings_page.h"
 
 namespace app {
 
@@ -263,6 +266,12 @@ void TForm1::buildWindow() {
         } else if (name == "DBsheet") {
             goodsPage_ = new goods::GoodsPage(*this);
             page = goodsPage_;
+        } else if (name == "SettSheet") {
+            page = settings_page_ = new SettingsPage(*this);
+        } else if (name == "rcptsheet") {
+            page = receipt_page_ = new ReceiptPage(*this);
+        } else if (name == "othersettsheet") {
+            page = other_settings_page_ = new OtherSettingsPage(*this);
         } else {
             page = new QWidget;
             new QVBoxLayout(page);
@@ -286,6 +295,11 @@ void TForm1::buildWindow() {
     scroll->setWidgetResizable(true);
     scroll->setWidget(content);
     setCentralWidget(scroll);
+    // The connection page's send and select buttons work on page D.
+    connect(child<QPushButton>("bt_sndp1"), &QPushButton::clicked, settings_page_,
+            &SettingsPage::bt_putp2Click);
+    connect(child<QPushButton>("bt_seldeselp1"), &QPushButton::clicked, settings_page_,
+            &SettingsPage::bt_seldeselallp2Click);
 
     QStatusBar* bar = statusBar();
     bar->setObjectName("StatusBar1");

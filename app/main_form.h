@@ -45,6 +45,9 @@ class GoodsPage;
 namespace app {
 
 class StatusPanel;
+class OtherSettingsPage;
+class ReceiptPage;
+class SettingsPage;
 
 struct FormOptions {
     std::filesystem::path iniPath;         // the settings file
@@ -73,6 +76,10 @@ class TForm1 : public QMainWindow {
     platform::Desktop& desktop() { return *desktop_; }
     const std::filesystem::path& programDir() const { return options_.programDir; }
     goods::GoodsPage* goodsPage() const { return goodsPage_; }
+    // The settings pages D, E and G.
+    SettingsPage* settingsPage() const { return settings_page_; }
+    ReceiptPage* receiptPage() const { return receipt_page_; }
+    OtherSettingsPage* otherSettingsPage() const { return other_settings_page_; }
 
     // --- feedback ---
     void putSts(int panel, const QString& text);
@@ -258,6 +265,9 @@ class TForm1 : public QMainWindow {
     QWidget* ConnDetails = nullptr;
     QMenu* S1 = nullptr;
     QTimer* Timer1 = nullptr;
+    SettingsPage* settings_page_ = nullptr;
+    ReceiptPage* receipt_page_ = nullptr;
+    OtherSettingsPage* other_settings_page_ = nullptr;
 };
 
 }  // namespace app
