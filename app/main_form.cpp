@@ -261,6 +261,15 @@ void TForm1::buildWindow() {
         } else if (name == "Repssheet") {
             page = buildReportsPage();
             reportsPage_ = new reports::ReportsPage(*this, page);
+            // The reports page asks its ranges through the window's range dialog.
+            reportsPage_->hooks().range = [this](QWidget*, const QString& mode,
+                                                 const QString& from, const QString& to) {
+                RangeMode = mode;
+                RangeFrom = from;
+                RangeTo = to;
+                ViewBarRange();
+                return reports::RangeAnswer{OkFlag != 0, RangeFrom, RangeTo, RangeMode};
+            };
         } else if (name == "ViewSheet") {
             page = buildLogPage();
         } else if (name == "DBsheet") {
