@@ -187,6 +187,13 @@ QueueBuild CsvRowsToQueue(const std::vector<std::vector<std::string>>& rows) {
     return b;
 }
 
+bool WriteGoodsCsvQueue(const std::filesystem::path& dir, const std::vector<std::string>& entries,
+                        std::string& log, std::string* error) {
+    log = AnsiText(WMsg::GtDate) + " " + AnsiText(WMsg::GtSavedIn) + " " +
+          ecr::Utf8ToCp1251(FolderFile(dir, kGoodsCsvQueueFile));
+    return WriteBytes(dir / kGoodsCsvQueueFile, QueueFileBytes(entries), error);
+}
+
 QtyBuild MkQtyPackets(const GoodsTable& table, char decimal_sep) {
     QtyBuild b;
     for (size_t pos = 0; pos < table.ViewCount(); ++pos) {

@@ -65,6 +65,10 @@ struct QueueBuild {
 // bad cell is logged and left out.
 QueueBuild CsvRowsToQueue(const std::vector<std::vector<std::string>>& rows);
 
+// "Goodscsv.dat" (each entry's bytes and CR LF) and its log line "Дата Сохранен в <file>".
+bool WriteGoodsCsvQueue(const std::filesystem::path& dir, const std::vector<std::string>& entries,
+                        std::string& log, std::string* error = nullptr);
+
 // --- quantity changes ---
 
 struct QtyBuild {

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "goods_convert.h"
+#include "goods_prepare.h"
 
 namespace goods {
 
@@ -50,6 +51,18 @@ std::string GoodsEcrCsv(const std::vector<ecr::GoodRec>& recs, char decimal_sep)
         out += "\r\n";
     }
     return out;
+}
+
+bool WriteGoodsEcrCsv(const std::filesystem::path& dir, char decimal_sep, std::string& log,
+                      std::string* error) {
+    std::vector<ecr::GoodRec> recs;
+    size_t rest = 0;
+    if (!ReadGoodRecs(dir / kGoodsEcrBinFile, recs, rest)) {
+        if (error) *error = AnsiText(texts::WMsg::FileNotFound) + " - " + kGoodsEcrBinFile;
+        return false;
+    }
+    log = std::to_string(recs.size()) + " " + AnsiText(texts::WMsg::GdsRecords);
+    return WriteBytes(dir / kGoodsEcrCsvFile, GoodsEcrCsv(recs, decimal_sep), error);
 }
 
 std::vector<std::array<std::string, 9>> GoodsBinGrid(const std::vector<ecr::GoodRec>& recs) {

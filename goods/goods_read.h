@@ -35,6 +35,11 @@ bool LoadPluFile(const std::filesystem::path& file, char decimal_sep, PluFill& o
 // "GoodsECR.csv" from the records: one line each, CR LF, no header.
 std::string GoodsEcrCsv(const std::vector<ecr::GoodRec>& recs, char decimal_sep);
 
+// "Get PLU": "GoodsECR.csv" beside "GoodsECR.bin" in dir. False when the reply file is missing
+// (nothing written); otherwise log gets "N записей".
+bool WriteGoodsEcrCsv(const std::filesystem::path& dir, char decimal_sep, std::string& log,
+                      std::string* error = nullptr);
+
 // The viewer's grid: row 0 the titles in columns 0..7, then one row per record (column 0 its
 // number from 1), then one empty row; 9 columns.
 std::vector<std::array<std::string, 9>> GoodsBinGrid(const std::vector<ecr::GoodRec>& recs);

@@ -288,3 +288,16 @@ TEST(QuantityPackets, SetAllRefusesAValueThePacketCannotCarry) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GoodsCsvWrite, QueueFileHoldsTheEntriesAndNamesItself) {
+    WorkDir dir;
+    const std::vector<std::string> entries = {std::string("\x0A\x0D\x98\0", 4), "b"};
+    std::string log;
+    ASSERT_TRUE(goods::WriteGoodsCsvQueue(dir.path(), entries, log));
+    EXPECT_EQ(readFile("Goodscsv.dat"), std::string("\x0A\x0D\x98\0\r\nb\r\n", 9));
+    EXPECT_EQ(log, Cp("Дата Сохранен в ") + (dir.path() / "Goodscsv.dat").string());
+}
+
+}  // namespace

@@ -2,8 +2,10 @@
 // write modes, quantity changes and the deletion, with refusals, a lost line and a stop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -459,6 +461,50 @@ TEST_F(GoodsTransferTest, SingleDeletionsByBarcodeAndByCode) {
         EXPECT_EQ(fb.log, c.log);
         EXPECT_EQ(fb.errors, c.errors);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// "Get PLU": the read into GoodsECR.bin, then GoodsECR.csv beside it.
+TEST_F(GoodsTransferTest, GetPluWritesGoodsEcrCsv) {
+    ASSERT_EQ(transfer().SendPackets(goods::kAddPrefix, Records({1234})).taken, 1u);
+    fb = Feedback{};
+    const ReadOutcome r = transfer().GetPLU("1", "999999", dir.path() / "GoodsECR.bin");
+    ASSERT_EQ(r.status, ReadOutcome::Status::Done);
+    std::string log;
+    ASSERT_TRUE(goods::WriteGoodsEcrCsv(dir.path(), ',', log));
+    EXPECT_EQ(log, Cp("1 записей"));
+    EXPECT_EQ(readFile("GoodsECR.csv"), "1234;1;3;13,34;4820000001234;Goods 1234;0,000;\r\n");
+
+    std::remove("GoodsECR.bin");
+    std::string error;
+    EXPECT_FALSE(goods::WriteGoodsEcrCsv(dir.path(), ',', log, &error));
+    EXPECT_EQ(error, Cp("Файл не найден - GoodsECR.bin"));
+}
+
+TEST(GoodsBinView, A140ByteFileShowsTwoNumberedRowsAndAnEmptyOne) {
+    WorkDir dir;
+    writeFile("Goods.bin", ecr::GoodRecToBin(Rec(5)) + ecr::GoodRecToBin(Rec(6, 1500)));
+    std::vector<ecr::GoodRec> recs;
+    size_t rest = 9;
+    ASSERT_TRUE(goods::ReadGoodRecs("Goods.bin", recs, rest));
+    EXPECT_EQ(rest, 0u);
+    const auto grid = goods::GoodsBinGrid(recs);
+    ASSERT_EQ(grid.size(), 4u);
+    EXPECT_EQ(grid[0][1], " Code");
+    EXPECT_EQ(grid[1][0], "1");
+    EXPECT_EQ(grid[2][0], "2");
+    EXPECT_EQ(grid[2][1], "6");
+    EXPECT_EQ(grid[2][6], "Goods 6");
+    EXPECT_EQ(grid[2][7], "1.500");
+    EXPECT_EQ(grid[3], (std::array<std::string, 9>{}));
+    // A cut record at the end is counted, never shown as a record.
+    writeFile("Goods.bin", ecr::GoodRecToBin(Rec(5)) + "abc");
+    ASSERT_TRUE(goods::ReadGoodRecs("Goods.bin", recs, rest));
+    EXPECT_EQ(recs.size(), 1u);
+    EXPECT_EQ(rest, 3u);
 }
 
 }  // namespace
