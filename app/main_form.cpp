@@ -32,8 +32,10 @@
 #include <QVBoxLayout>
 
 #include "cp1251.h"
+#include "goods_page.h"
 #include "model.h"
 #include "platform/printing.h"
+#include "range_dialog.h"
 #include "result_codes.h"
 #include "status_panel.h"
 
@@ -256,6 +258,9 @@ void TForm1::buildWindow() {
             page = buildReportsPage();
         } else if (name == "ViewSheet") {
             page = buildLogPage();
+        } else if (name == "DBsheet") {
+            goodsPage_ = new goods::GoodsPage(*this);
+            page = goodsPage_;
         } else {
             page = new QWidget;
             new QVBoxLayout(page);
@@ -360,6 +365,7 @@ void TForm1::FormCreate() {
     link_.BulkNoSave = false;
     // 13. Port settings and the working folder.
     readSettings();
+    OkFlag = 0;
     // 14-17.
     link_.GdsSelMode = 0;
     const QLocale locale;
@@ -480,6 +486,23 @@ void TForm1::applyModelIcon(const QString& model_text) {
     }
 }
 
+// --- range dialog ---
+
+void TForm1::ViewBarRange() {
+    goods::RangeState s;
+    s.RangeMode = RangeMode.toStdString();
+    s.RangeFrom = RangeFrom.toStdString();
+    s.RangeTo = RangeTo.toStdString();
+    s.OkFlag = OkFlag;
+    auto* dialog = new goods::TForm3(s, this);
+    desktop_->runModal(*dialog);
+    delete dialog;
+    RangeMode = QString::fromStdString(s.RangeMode);
+    RangeFrom = QString::fromStdString(s.RangeFrom);
+    RangeTo = QString::fromStdString(s.RangeTo);
+    OkFlag = s.OkFlag;
+}
+
 // --- closing ---
 
 void TForm1::closeEvent(QCloseEvent* e) {
@@ -490,6 +513,8 @@ void TForm1::closeEvent(QCloseEvent* e) {
 void TForm1::E1Click() {
     if (closing_) return;
     if (!DlgVM(3, W(WMsg::ExitQuestion))) return;
+    // Nothing typed is lost: the goods table goes to its file first, or the program stays.
+    if (goodsPage_ && !goodsPage_->FormClose()) return;
     closing_ = true;
     // A running job ends between packets; its end finishes the close.
     stopJob();
@@ -499,6 +524,8 @@ void TForm1::E1Click() {
 void TForm1::finishClose() {
     if (ended_) return;
     ended_ = true;
+    // Again, for what a job's end put into the table after the exit was asked for.
+    if (goodsPage_) goodsPage_->FormClose();
     TmpList.clear();
     TmpList3.clear();
     hide();

@@ -35,6 +35,10 @@ class QTabWidget;
 class QTimer;
 class QWidget;
 
+namespace goods {
+class GoodsPage;
+}
+
 namespace app {
 
 class StatusPanel;
@@ -62,6 +66,9 @@ class TForm1 : public QMainWindow {
 
     ecr::EcrLink& link() { return link_; }
     IniFile& ini() { return ini_; }
+    platform::Desktop& desktop() { return *desktop_; }
+    const std::filesystem::path& programDir() const { return options_.programDir; }
+    goods::GoodsPage* goodsPage() const { return goodsPage_; }
 
     // --- feedback ---
     void putSts(int panel, const QString& text);
@@ -138,9 +145,13 @@ class TForm1 : public QMainWindow {
     void AddUnicodeFont1Click();
     void btDbgClick();
 
+    // --- range dialog: a new one for each call, answering through the shared values ---
+    void ViewBarRange();
+
     // --- shared state of the window ---
     QString CurFileName;
     QString RangeFrom, RangeTo, RangeMode;
+    int OkFlag = 0;  // the last range, filter or goods-write dialog was confirmed
     QStringList TmpList, TmpList3;
     QString DefFilter;
     int WrBaseFrom = 0;
@@ -225,6 +236,7 @@ class TForm1 : public QMainWindow {
     bool pending_disconnect_ = false;  // asked for while a job held the port
 
     QTabWidget* DataExchange = nullptr;
+    goods::GoodsPage* goodsPage_ = nullptr;
     StatusPanel* panels_[2] = {nullptr, nullptr};
     QPlainTextEdit* Memo1 = nullptr;
     QCheckBox* cb_msgenbl = nullptr;

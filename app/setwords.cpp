@@ -50,6 +50,27 @@ const Row kRows[] = {
     {"lb_72hours", Prop::Hint, {WMsg::Hours72Hint}},
     {"lb_personalization", Prop::Caption, {WMsg::Personalization, " !"}},
     {"lb_personalization", Prop::Hint, {WMsg::PersonalizationHint}},
+    // Goods page (the grid's column titles come from the table through the grid's model).
+    {"bt_mkorputbindata", Prop::Hint, {WMsg::GdsBinDataHint, "\n\r", WMsg::GdsBinDataHint2}},
+    {"pan_filter", Prop::Hint, {WMsg::GdsFilter}},
+    {"filterstr", Prop::Placeholder, {WMsg::GdsFilterPlace}},
+    {"cboxFunclist", Prop::Placeholder, {WMsg::GdsFuncListPlace}},
+    {"cboxFunclist", Prop::Hint, {WMsg::GdsFuncListHint}},
+    {"cboxFieldList", Prop::Placeholder, {WMsg::GdsFieldListPlace}},
+    {"cboxFieldList", Prop::Hint, {WMsg::GdsFieldListHint}},
+    {"cbfltronoff", Prop::Hint, {WMsg::GdsFilterSwitch}},
+    {"lbFltronoff", Prop::Caption, {WMsg::GdsFilterSwitch}},
+    {"rb_codeNum", Prop::Caption, {WMsg::GdsModeCode}},
+    {"rb_total", Prop::Caption, {WMsg::GdsModeTotal}},
+    {"rb_barcode", Prop::Caption, {WMsg::GdsModeBarcode}},
+    {"rb_coderange", Prop::Caption, {WMsg::GdsModeRange}},
+    {"bt_filter", Prop::Caption, {WMsg::GdsFilter}},
+    {"bt_dataon", Prop::Hint, {WMsg::GdsConnectHint}},
+    {"bt_DataOff", Prop::Hint, {WMsg::GdsDisconnectHint}},
+    {"bt_loadtodbfrom", Prop::Hint, {WMsg::GdsLoadFromHint}},
+    {"bt_putqty", Prop::Hint, {WMsg::GdsPutQtyHint}},
+    {"bt_combGet", Prop::Hint, {WMsg::GdsCombGetHint}},
+    {"bt_combPut", Prop::Hint, {WMsg::GdsCombPutHint}},
     // Pages.
     {"ConnctECRInfSheet", Prop::Caption, {WMsg::PageConnection}},
     {"SettSheet", Prop::Caption, {WMsg::PageSettings}},
@@ -170,10 +191,13 @@ void TForm1::setwords() {
                 w->setStatusTip(text);
                 break;
             case Prop::Placeholder:
-                if (auto* e = qobject_cast<QLineEdit*>(w))
+                if (auto* e = qobject_cast<QLineEdit*>(w)) {
                     e->setPlaceholderText(text);
-                else if (auto* c = qobject_cast<QComboBox*>(w))
+                } else if (auto* c = qobject_cast<QComboBox*>(w)) {
                     c->setPlaceholderText(text);
+                    // An editable combo shows its edit's placeholder instead.
+                    if (QLineEdit* edit = c->lineEdit()) edit->setPlaceholderText(text);
+                }
                 break;
         }
     }

@@ -347,6 +347,36 @@ enum class WMsg : int {
     GdsFileEncoding,
     GdsFileReadError,
 
+    // --- Goods page (DBsheet): connect, grid, filter panel, deletion modes ---
+    GdsNotConnected,   // also the error dialog of actions on a closed table
+    GdsClearQuestion,  // the confirmation adds the line break and the question
+    GdsDeleteRecord,   // the navigator's delete confirmation
+    GdsFilter,
+    GdsFilterOff,
+    GdsFilterPlace,
+    GdsFieldListHint,
+    GdsFieldListPlace,
+    GdsFuncListHint,
+    GdsFuncListPlace,
+    GdsFilterSwitch,
+    GdsFilterDlgCaption,
+    GdsFilterDlgPrompt,
+    GdsFilterDlgExample,  // second line of the prompt (empty in the Ukrainian build)
+    GdsQtyCaption,
+    GdsEnterValue,
+    GdsModeCode,  // captions of the goods-deletion modes
+    GdsModeTotal,
+    GdsModeBarcode,
+    GdsModeRange,
+    GdsConnectHint,  // tool bar hints
+    GdsDisconnectHint,
+    GdsLoadFromHint,
+    GdsPutQtyHint,
+    GdsCombGetHint,
+    GdsCombPutHint,
+    GdsBinDataHint,  // joined to GdsBinDataHint2 with a line feed and a carriage return
+    GdsBinDataHint2,
+
     kCount  // not a message: the number of identifiers
 };
 
