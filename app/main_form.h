@@ -37,7 +37,8 @@ class QWidget;
 
 namespace goods {
 class GoodsPage;
-}
+class GoodsTransfers;
+}  // namespace goods
 
 namespace app {
 
@@ -69,6 +70,7 @@ class TForm1 : public QMainWindow {
     platform::Desktop& desktop() { return *desktop_; }
     const std::filesystem::path& programDir() const { return options_.programDir; }
     goods::GoodsPage* goodsPage() const { return goodsPage_; }
+    goods::GoodsTransfers* goodsTransfers() const { return goodsTransfers_; }
 
     // --- feedback ---
     void putSts(int panel, const QString& text);
@@ -237,6 +239,7 @@ class TForm1 : public QMainWindow {
 
     QTabWidget* DataExchange = nullptr;
     goods::GoodsPage* goodsPage_ = nullptr;
+    goods::GoodsTransfers* goodsTransfers_ = nullptr;
     StatusPanel* panels_[2] = {nullptr, nullptr};
     QPlainTextEdit* Memo1 = nullptr;
     QCheckBox* cb_msgenbl = nullptr;
