@@ -117,6 +117,7 @@ class GoodsTransfersTest : public QObject {
     void quantityViewSendsChangedQuantities();
     void setAllRefusesAQuantityThePacketCannotCarry();
     void wholeBaseDeletionAsksFirst();
+    void writeOptionsDialog();
 
   private:
     // A window connected to the register, its goods table open with `local` records.
@@ -341,6 +342,35 @@ void GoodsTransfersTest::wholeBaseDeletionAsksFirst() {
              (QStringList{ansi("Удаление товаров"), ansi("Код товара 1 - ") + ok,
                           ansi("Код товара 2 - ") + ok, ansi("Код товара 3 - ") + ok,
                           ansi("Код товара 4 - ") + ok}));
+}
+
+void GoodsTransfersTest::writeOptionsDialog() {
+    goods::WrtGdsState s;
+    s.WrAddMode = false;
+    {
+        goods::TWrtGds d(s, "12");
+        QVERIFY(s.WrAddMode);  // FormCreate
+        d.show();
+        QCOMPARE(d.windowTitle(), ansi("Запис товарів в ЕККА 12"));
+        QCOMPARE(d.size(), QSize(400, 120));
+        auto* spin = d.findChild<QSpinBox*>("SpinEdit1");
+        QVERIFY(!spin->isEnabled());
+        d.findChild<QRadioButton*>("RadioButton2")->click();
+        QVERIFY(spin->isEnabled());
+        spin->setValue(15);
+        d.findChild<QPushButton*>("Button1")->click();
+    }
+    QCOMPARE(s.OkFlag, 1);
+    QVERIFY(!s.WrAddMode);
+    QCOMPARE(s.WrBaseFrom, 15);
+    {
+        goods::TWrtGds d(s, "0");
+        d.show();
+        d.findChild<QRadioButton*>("RadioButton2")->click();
+        d.findChild<QPushButton*>("Button2")->click();
+    }
+    QCOMPARE(s.OkFlag, 0);
+    QVERIFY(s.WrAddMode);
 }
 
 QTEST_MAIN(GoodsTransfersTest)
