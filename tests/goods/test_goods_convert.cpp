@@ -160,8 +160,8 @@ TEST(TableToRecord, EveryFieldByItsRule) {
         EXPECT_EQ(check.errors, c.errors);
         EXPECT_EQ(check.ok(), c.errors.empty());
         if (c.errors.empty()) {
-            EXPECT_EQ(check.rec.Addinf, c.addinf);
-            EXPECT_EQ(check.rec.Code, 5);
+            EXPECT_EQ(uint8_t{check.rec.Addinf}, c.addinf);
+            EXPECT_EQ(int32_t{check.rec.Code}, 5);
         }
     }
 }
@@ -171,12 +171,12 @@ TEST(TableToRecord, FieldsGoIntoTheRecordLikeTheRegisterHasThem) {
         goods::RegisterRecordOf(Make({false, "999999", "Хліб", "12.34", "64", "5", "-2.5", false,
                                       "9007199254740993", false, false, false, "7"}));
     ASSERT_TRUE(c.ok());
-    EXPECT_EQ(c.rec.Code, 999999);
-    EXPECT_EQ(c.rec.Addinf, 4);
-    EXPECT_EQ(c.rec.Deptmnt, 63);
-    EXPECT_EQ(c.rec.Price, 1234);
+    EXPECT_EQ(int32_t{c.rec.Code}, 999999);
+    EXPECT_EQ(uint8_t{c.rec.Addinf}, 4);
+    EXPECT_EQ(uint8_t{c.rec.Deptmnt}, 63);
+    EXPECT_EQ(int32_t{c.rec.Price}, 1234);
     EXPECT_EQ(int64_t{c.rec.Barcode}, 9007199254740993);
-    EXPECT_EQ(c.rec.Qty, -2500);
+    EXPECT_EQ(int32_t{c.rec.Qty}, -2500);
     EXPECT_EQ(std::string(c.rec.Name, 4), Cp("Хліб"));
     EXPECT_EQ(std::string(c.rec.Name + 4, 44), std::string(44, '\0'));
 }

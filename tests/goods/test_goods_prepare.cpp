@@ -197,19 +197,19 @@ TEST(GoodsCsvWrite, RowsBecomeRecordsBadRowsAreNamed) {
     ASSERT_EQ(b.entries.size(), 2u);
     ecr::GoodRec g;
     ASSERT_TRUE(ecr::BinToGoodRec(b.entries[0], g));
-    EXPECT_EQ(g.Code, 101);
-    EXPECT_EQ(g.Addinf, 43);
-    EXPECT_EQ(g.Deptmnt, 0);  // department 1 goes as 0
-    EXPECT_EQ(g.Price, 1250);
+    EXPECT_EQ(int32_t{g.Code}, 101);
+    EXPECT_EQ(uint8_t{g.Addinf}, 43);
+    EXPECT_EQ(uint8_t{g.Deptmnt}, 0);  // department 1 goes as 0
+    EXPECT_EQ(int32_t{g.Price}, 1250);
     EXPECT_EQ(int64_t{g.Barcode}, 101);
     EXPECT_EQ(std::string(g.Name, 5), Cp("Хліб") + '\0');
-    EXPECT_EQ(g.Qty, 1500);
+    EXPECT_EQ(int32_t{g.Qty}, 1500);
     ASSERT_TRUE(ecr::BinToGoodRec(b.entries[1], g));
-    EXPECT_EQ(g.Deptmnt, 0);  // 0 stays 0
-    EXPECT_EQ(g.Price, 1);
+    EXPECT_EQ(uint8_t{g.Deptmnt}, 0);  // 0 stays 0
+    EXPECT_EQ(int32_t{g.Price}, 1);
     EXPECT_EQ(int64_t{g.Barcode}, -1);
     EXPECT_EQ(std::string(g.Name, 48), std::string(48, 'N'));
-    EXPECT_EQ(g.Qty, -2000);
+    EXPECT_EQ(int32_t{g.Qty}, -2000);
     const std::vector<std::string> log = {Cp("102 Обнаружена ошибка"), Cp("103 Обнаружена ошибка"),
                                           Cp("  Обнаружена ошибка"), Cp("104 Обнаружена ошибка")};
     EXPECT_EQ(b.log, log);
