@@ -62,6 +62,8 @@ class TForm1 : public QMainWindow {
 
     ecr::EcrLink& link() { return link_; }
     IniFile& ini() { return ini_; }
+    // Message, modal and file dialogs of the pages go through the window's desktop.
+    platform::Desktop& desktop() { return *desktop_; }
 
     // --- feedback ---
     void putSts(int panel, const QString& text);

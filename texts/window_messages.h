@@ -259,6 +259,8 @@ enum class WMsg : int {
     FmGroup3,
     FmGroup4,
     FmGroup5,
+    // --- Journal request and fiscal-memory panel of the reports page ---
+    EjBytesReceived,  // progress of the journal transfer; "%1": bytes received so far
     // --- Goods page ---
     GdsColOrdnum,  // grid column titles
     GdsColX,

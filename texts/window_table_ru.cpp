@@ -257,6 +257,8 @@ constexpr WEntry kEntries[] = {
     {WMsg::FmGroup3, "В"},
     {WMsg::FmGroup4, "Г"},
     {WMsg::FmGroup5, "Д"},
+    // Journal request and fiscal-memory panel of the reports page
+    {WMsg::EjBytesReceived, "Получено байт: %1"},
     // Goods page
     {WMsg::GdsColOrdnum, "№"},
     {WMsg::GdsColX, "X"},
