@@ -13,6 +13,7 @@ target_link_libraries(reports_journal PUBLIC ecrlink texts_iface)
 if(TALVEXIO_GUI)
   add_library(reports_journal_page STATIC
     ${CMAKE_CURRENT_SOURCE_DIR}/ej_flags_dialog.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/fiscal_panel.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/journal_grid_fill.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/journal_view.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/open_file_dialog.cpp)
