@@ -296,6 +296,7 @@ void FiscalPanel::bt_705Click() {
 
 void FiscalPanel::bt_f3Click() {
     form_.ClrStsAll();
+    grid_.take();
     grid_.grid->clear();
     grid_.notify(Fit::None);
     from_ = QString::number(fiscrepnum->value());
@@ -353,6 +354,7 @@ void FiscalPanel::bt_rdfmtbl3Click() {
 
 void FiscalPanel::showDaily(const std::filesystem::path& path, bool csv, bool opening) {
     ReportGrid& grid = *grid_.grid;
+    grid_.take();
     grid.clear();
     const FmDailyFile f = ReadFmDailyFile(path, form_.link().DateSep);
     if (f.code == 311) {

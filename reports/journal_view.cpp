@@ -184,6 +184,7 @@ void JournalView::GetEJ1Click() {
                 std::error_code ec;
                 std::filesystem::remove(std::filesystem::path(kEjFileName), ec);
                 stopRendering();
+                grid_.take();
                 grid_.grid->clear();
                 grid_.notify(Fit::None);
                 form_.msg_put(W(WMsg::EjJournal) + " " + JournalFileName() + " - " +
@@ -268,6 +269,7 @@ void JournalView::render(std::vector<uint8_t> data, bool titles) {
     options.dateSep = l.DateSep;
     options.timeSep = l.TimeSep;
     app::TForm1* form = &form_;
+    grid_.take();
     fill_->start(
         grid_, std::move(data), options, titles,
         [form](int freq, int ms) { form->desktop().beep(freq, ms); },

@@ -24,7 +24,11 @@ struct Views {
 
     explicit Views(app::TForm1& form) {
         QWidget* page = form.findChild<QWidget*>(QStringLiteral("Repssheet"));
-        reports::GridHost host{&grid, [this](reports::Fit fit) { fits.push_back(fit); }};
+        reports::GridHost host;
+        host.grid = &grid;
+        host.changed = [this](reports::Fit fit) { fits.push_back(fit); };
+        // As the page does: whoever takes the grid ends a journal still being rendered.
+        host.claim = [this] { journal->stopRendering(); };
         journal = new reports::JournalView(form, host, page);
         fiscal = new reports::FiscalPanel(form, host, page);
         page->layout()->addWidget(fiscal);

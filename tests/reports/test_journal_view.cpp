@@ -117,6 +117,7 @@ class JournalViewTest : public QObject {
     void damagedFiles_data();
     void damagedFiles();
     void largeJournalIsUsableFromTheFirstScreen();
+    void anotherReportTakesTheGridFromARendering();
 };
 
 void JournalViewTest::requestThroughTheDialog_data() {
@@ -416,6 +417,26 @@ void JournalViewTest::largeJournalIsUsableFromTheFirstScreen() {
     QVERIFY(v.fits.size() > 2);
     QVERIFY(v.fits.back() == reports::Fit::Autosize);
     QVERIFY(fx.desktop.messages.isEmpty());
+}
+
+void JournalViewTest::anotherReportTakesTheGridFromARendering() {
+    Fixture fx(false);
+    auto& f = fx.openWith(iniFor("/dev/x", ""));
+    Views v(f);
+    writeFile(fx.path("ej.bin"), saleJournal(150000));
+    writeFile(fx.path("fmtbl33_1.bin"), std::string(264, '\0'));
+    fx.desktop.onModal = pick(fx.path("ej.bin"));
+    v.journal->OpenEJ1Click();
+    QVERIFY(v.journal->rendering());
+    // The daily records take the grid: the journal stops where it stands and adds nothing.
+    fx.desktop.onModal = pick(fx.path("fmtbl33_1.bin"));
+    QMetaObject::invokeMethod(v.fiscal, [&] { v.fiscal->bt_rdfmtbl3Click(); });
+    QTRY_COMPARE(v.grid.colCount(), 35);
+    QVERIFY(!v.journal->rendering());
+    QVERIFY(!v.journal->stopButton()->isEnabled());
+    QTest::qWait(50);
+    QCOMPARE(v.grid.rowCount(), 3);
+    QCOMPARE(v.grid.cell(1, 0), std::string_view("Запись номер"));
 }
 
 QTEST_MAIN(JournalViewTest)
