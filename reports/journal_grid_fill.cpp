@@ -49,10 +49,12 @@ void JournalGridFill::start(const GridHost& host, std::vector<uint8_t> data,
 
 void JournalGridFill::stop() {
     timer_->stop();
-    if (renderer_) renderer_->stop();
-    renderer_.reset();
     finished_ = {};
     lines_.clear();
+    if (!renderer_) return;
+    renderer_->stop();
+    renderer_.reset();
+    emit ended();
 }
 
 void JournalGridFill::append() {
@@ -66,8 +68,18 @@ void JournalGridFill::append() {
     lines_.clear();
 }
 
+bool JournalGridFill::gridIsOurs() const {
+    const ReportGrid& grid = *host_.grid;
+    return grid.rowCount() == static_cast<int>(number_) + 1 && grid.colCount() >= 2;
+}
+
 void JournalGridFill::slice() {
     if (!renderer_) return;
+    // Someone else has cleared or reshaped the grid meanwhile: it is no longer the journal's.
+    if (!gridIsOurs()) {
+        stop();
+        return;
+    }
     if (!renderer_->done()) {
         QElapsedTimer clock;
         clock.start();
@@ -90,6 +102,7 @@ void JournalGridFill::finish() {
     renderer_.reset();
     finished_ = {};
     host_.notify(Fit::Autosize);
+    emit ended();
     if (finished) finished(status);
 }
 

@@ -38,11 +38,17 @@ class JournalGridFill : public QObject {
     void start(const GridHost& host, std::vector<uint8_t> data, const JournalOptions& options,
                bool titles, JournalRenderer::Beep beep, Finished finished);
     // Ends a running fill where it stands; its finished is not called. The rows rendered so
-    // far stay in the grid.
+    // far stay in the grid. A fill also ends so when it finds the grid changed by someone else.
     void stop();
     bool running() const { return renderer_ != nullptr; }
 
+  signals:
+    // The fill has ended, whichever way.
+    void ended();
+
   private:
+    // The grid still ends with the empty row after the last line put in.
+    bool gridIsOurs() const;
     void slice();
     void append();
     void finish();

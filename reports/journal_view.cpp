@@ -60,6 +60,7 @@ QString JournalFileName() {
 JournalView::JournalView(app::TForm1& form, GridHost grid, QWidget* buttonParent)
     : QObject(buttonParent), form_(form), grid_(std::move(grid)), fill_(new JournalGridFill(this)) {
     setObjectName(QStringLiteral("JournalView"));
+    connect(fill_, &JournalGridFill::ended, this, &JournalView::updateStop);
     gtEJ_ = new QPushButton(QStringLiteral("X10"), buttonParent);
     gtEJ_->setObjectName(QStringLiteral("gtEJ"));
     gtEJ_->setToolTip(QStringLiteral("Отримати звіт EJ"));

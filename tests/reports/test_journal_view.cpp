@@ -437,6 +437,15 @@ void JournalViewTest::anotherReportTakesTheGridFromARendering() {
     QTest::qWait(50);
     QCOMPARE(v.grid.rowCount(), 3);
     QCOMPARE(v.grid.cell(1, 0), std::string_view("Запись номер"));
+
+    // A grid cleared behind its back (the grid tools): the rendering ends at its next slice.
+    fx.desktop.onModal = pick(fx.path("ej.bin"));
+    v.journal->OpenEJ1Click();
+    QVERIFY(v.journal->rendering());
+    v.grid.clear();
+    QTRY_VERIFY(!v.journal->rendering());
+    QCOMPARE(v.grid.rowCount(), 2);
+    QVERIFY(!v.journal->stopButton()->isEnabled());
 }
 
 QTEST_MAIN(JournalViewTest)
