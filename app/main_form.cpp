@@ -34,6 +34,7 @@
 #include "cp1251.h"
 #include "model.h"
 #include "platform/printing.h"
+#include "reports_page.h"
 #include "result_codes.h"
 #include "status_panel.h"
 
@@ -254,6 +255,7 @@ void TForm1::buildWindow() {
             page = buildConnectionPage();
         } else if (name == "Repssheet") {
             page = buildReportsPage();
+            reportsPage_ = new reports::ReportsPage(*this, page);
         } else if (name == "ViewSheet") {
             page = buildLogPage();
         } else {
@@ -354,6 +356,8 @@ void TForm1::FormCreate() {
     DataExchange->setProperty("tag", -1);
     ProgTitle = W(WMsg::Title);
     setWindowTitle(ProgTitle);
+    // 10. The select toggles run twice: every block starts deselected.
+    for (int i = 0; i < 2; ++i) reportsPage_->Button14Click();
     // 12. The scratch lists.
     TmpList.clear();
     TmpList3.clear();

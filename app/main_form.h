@@ -35,6 +35,10 @@ class QTabWidget;
 class QTimer;
 class QWidget;
 
+namespace reports {
+class ReportsPage;
+}
+
 namespace app {
 
 class StatusPanel;
@@ -61,6 +65,7 @@ class TForm1 : public QMainWindow {
     ~TForm1() override;
 
     ecr::EcrLink& link() { return link_; }
+    reports::ReportsPage* reportsPage() const { return reportsPage_; }
     IniFile& ini() { return ini_; }
     // Message, modal and file dialogs of the pages go through the window's desktop.
     platform::Desktop& desktop() { return *desktop_; }
@@ -132,6 +137,8 @@ class TForm1 : public QMainWindow {
     void bt_getp5Click();
     void cb_statusClick();
     void GetSts1();
+    // The short status read's answer ("get_status;" run by a job) shown on the window.
+    void ShowSts1(int32_t code, const ecr::TStringDynArray& fields);
     void hideblckedinfo();
 
     // --- menu ---
@@ -227,6 +234,7 @@ class TForm1 : public QMainWindow {
     bool pending_disconnect_ = false;  // asked for while a job held the port
 
     QTabWidget* DataExchange = nullptr;
+    reports::ReportsPage* reportsPage_ = nullptr;
     StatusPanel* panels_[2] = {nullptr, nullptr};
     QPlainTextEdit* Memo1 = nullptr;
     QCheckBox* cb_msgenbl = nullptr;

@@ -70,6 +70,11 @@ const Row kRows[] = {
     {"lbParity", Prop::Caption, {WMsg::ParityLabel}},
     {"lbByteSize", Prop::Caption, {WMsg::DataBitsLabel}},
     {"lbStopBits", Prop::Caption, {WMsg::StopBitsLabel}},
+    // Reports page: the report block.
+    {"GroupBox15", Prop::Caption, {""}},
+    {"lb_xrep", Prop::Caption, {WMsg::RpXReports}},
+    {"lb_fiscrep", Prop::Caption, {WMsg::RpFiscReports}},
+    {"lb_goodsrep", Prop::Caption, {WMsg::RpGoodsReports}},
     // Status block: the report and shift boxes.
     {"cb_X2", Prop::Hint, {WMsg::Report, " X2, ", WMsg::IfTicked, ", ", WMsg::HasData}},
     {"cb_X3", Prop::Hint, {WMsg::Report, " X3, ", WMsg::IfTicked, ", ", WMsg::HasData}},

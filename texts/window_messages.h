@@ -305,6 +305,35 @@ enum class WMsg : int {
     GdsFileEncoding,
     GdsFileReadError,
 
+    // --- Goods files ---
+    GfNotANumber,      // "%1": field, "%2": the text
+    GfNotAnInteger,    // "%1": field, "%2": the text
+    GfNotBoolean,      // "%1": field, "%2": the text
+    GfOutOfRange,      // "%1": field, "%2": the value, "%3".."%4": the range
+    GfNameTooLong,     // "%1": field, "%2": the limit
+    GfNotUtf8,         // "%1": field
+    GfCsvLine,         // "%1": file, "%2": line from 1, "%3": the refusal
+    GfReadError,       // "%1": file, "%2": the system's reason
+    GfNotSpreadsheet,  // "%1": file
+    GfDamaged,         // "%1": file, "%2": one of the reasons below
+    GfZipUnreadable,   // "%1": the archive library's reason
+    GfPartMissing,     // "%1": member of the archive
+    GfBadMarkup,       // "%1": member, "%2": byte offset
+    GfPartTooLarge,    // "%1": member
+    GfNoSharedString,  // "%1": its index
+    GfXlsError,        // "%1": the reader's code
+    GfRowWord,         // the spreadsheet import's report: "<kind>, Строка : <row> <text> "
+    GfConvertError,    // the report's dialog: this, a line break, GfSeeMessages
+    GfSeeMessages,
+    GfCannotConnect,  // followed by ": " and the file
+    GfQueryFailed,    // followed by the query and "!"
+    GfBinaryPacket,   // "%1": file
+
+    // --- Start-up texts: reports page, report block ---
+    RpXReports,
+    RpFiscReports,
+    RpGoodsReports,
+
     kCount  // not a message: the number of identifiers
 };
 

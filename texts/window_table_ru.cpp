@@ -302,6 +302,35 @@ constexpr WEntry kEntries[] = {
     {WMsg::GdsFileChangeLog, "файл содержит журнал изменений"},
     {WMsg::GdsFileEncoding, "кодировка не UTF-8"},
     {WMsg::GdsFileReadError, "Не удается прочитать файл %1: %2"},
+
+    // Goods files
+    {WMsg::GfNotANumber, "%1: '%2' не является числом"},
+    {WMsg::GfNotAnInteger, "%1: '%2' не является целым числом"},
+    {WMsg::GfNotBoolean, "%1: '%2' не является логическим значением"},
+    {WMsg::GfOutOfRange, "%1: значение %2 вне диапазона %3..%4"},
+    {WMsg::GfNameTooLong, "%1: длиннее %2 символов"},
+    {WMsg::GfNotUtf8, "%1: текст не в кодировке UTF-8"},
+    {WMsg::GfCsvLine, "%1, строка %2: %3"},
+    {WMsg::GfReadError, "Не удается прочитать файл %1: %2"},
+    {WMsg::GfNotSpreadsheet, "%1: не является файлом электронной таблицы (.xls, .xlsx)"},
+    {WMsg::GfDamaged, "%1: файл поврежден (%2)"},
+    {WMsg::GfZipUnreadable, "архив не читается: %1"},
+    {WMsg::GfPartMissing, "нет части %1"},
+    {WMsg::GfBadMarkup, "ошибка разметки в %1 (позиция %2)"},
+    {WMsg::GfPartTooLarge, "часть %1 слишком велика"},
+    {WMsg::GfNoSharedString, "нет общей строки %1"},
+    {WMsg::GfXlsError, "формат .xls не читается (код %1)"},
+    {WMsg::GfRowWord, "Строка"},
+    {WMsg::GfConvertError, "Ошибка преобразования."},
+    {WMsg::GfSeeMessages, "Детали - вкладка \"Сообщения программы\""},
+    {WMsg::GfCannotConnect, "Невозможно соединиться с"},
+    {WMsg::GfQueryFailed, "Не могу выполнить Sql запрос "},
+    {WMsg::GfBinaryPacket, "%1: двоичный пакет данных не поддерживается, нужен пакет XML (UTF-8)"},
+
+    // Start-up texts: reports page, report block
+    {WMsg::RpXReports, "Отчеты"},
+    {WMsg::RpFiscReports, "Фискальные отчеты"},
+    {WMsg::RpGoodsReports, "Товары"},
 };
 
 }  // namespace

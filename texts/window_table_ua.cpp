@@ -304,6 +304,36 @@ constexpr WEntry kEntries[] = {
     {WMsg::GdsFileChangeLog, "файл містить журнал змін"},
     {WMsg::GdsFileEncoding, "кодування не UTF-8"},
     {WMsg::GdsFileReadError, "Не вдається прочитати файл %1: %2"},
+
+    // Goods files
+    {WMsg::GfNotANumber, "%1: '%2' не є числом"},
+    {WMsg::GfNotAnInteger, "%1: '%2' не є цілим числом"},
+    {WMsg::GfNotBoolean, "%1: '%2' не є логічним значенням"},
+    {WMsg::GfOutOfRange, "%1: значення %2 поза діапазоном %3..%4"},
+    {WMsg::GfNameTooLong, "%1: довше %2 символів"},
+    {WMsg::GfNotUtf8, "%1: текст не в кодуванні UTF-8"},
+    {WMsg::GfCsvLine, "%1, рядок %2: %3"},
+    {WMsg::GfReadError, "Не вдається прочитати файл %1: %2"},
+    {WMsg::GfNotSpreadsheet, "%1: не є файлом електронної таблиці (.xls, .xlsx)"},
+    {WMsg::GfDamaged, "%1: файл пошкоджено (%2)"},
+    {WMsg::GfZipUnreadable, "архів не читається: %1"},
+    {WMsg::GfPartMissing, "немає частини %1"},
+    {WMsg::GfBadMarkup, "помилка розмітки в %1 (позиція %2)"},
+    {WMsg::GfPartTooLarge, "частина %1 завелика"},
+    {WMsg::GfNoSharedString, "немає спільного рядка %1"},
+    {WMsg::GfXlsError, "формат .xls не читається (код %1)"},
+    {WMsg::GfRowWord, "Рядок"},
+    {WMsg::GfConvertError, "Помилка перетворення"},
+    {WMsg::GfSeeMessages, "\"Повідомлення програми\""},
+    {WMsg::GfCannotConnect, "Неможливо з'єднатися з"},
+    {WMsg::GfQueryFailed, "Не могу выполнить Sql запрос "},
+    {WMsg::GfBinaryPacket,
+     "%1: двійковий пакет даних не підтримується, потрібен пакет XML (UTF-8)"},
+
+    // Start-up texts: reports page, report block
+    {WMsg::RpXReports, "Звіти"},
+    {WMsg::RpFiscReports, "Фіскальні звіти"},
+    {WMsg::RpGoodsReports, "Товари"},
 };
 
 }  // namespace
