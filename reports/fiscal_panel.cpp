@@ -73,7 +73,7 @@ CalDate ToCal(const QDate& d) {
 
 FiscalPanel::FiscalPanel(app::TForm1& form, GridHost grid, QWidget* parent)
     : QWidget(parent), form_(form), grid_(std::move(grid)) {
-    setObjectName(QStringLiteral("Pan_fiscreports"));
+    setObjectName(QStringLiteral("FiscalPanel"));
     auto* g = new QGridLayout(this);
 
     bt_701 = RunButton("bt_701", "Роздрукувати фіскальний звіт 701 на ЕККА");
@@ -215,7 +215,8 @@ void FiscalPanel::runReport(const std::string& line) {
     };
     auto out = std::make_shared<Out>();
     const bool started = form_.startJob(
-        [line, out](app::JobContext& ctx) {
+        [line, out, sent = commandSent_](app::JobContext& ctx) {
+            if (sent) sent(line);
             ecr::TStringDynArray f;
             out->code = ctx.exec(line, f);
             out->first = f.empty() ? std::string() : f[0];
@@ -308,7 +309,8 @@ void FiscalPanel::bt_f3Click() {
     };
     auto out = std::make_shared<Out>();
     const bool started = form_.startJob(
-        [line, out](app::JobContext& ctx) {
+        [line, out, sent = commandSent_](app::JobContext& ctx) {
+            if (sent) sent(line);
             out->code = ctx.exec(line, out->fields);
             out->file = ctx.link.FmFileName;
         },

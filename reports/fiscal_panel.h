@@ -1,4 +1,4 @@
-// The fiscal-memory panel of the reports page (Pan_fiscreports): the service reports 701 to
+// The fiscal-memory panel of the reports page (inside Pan_fiscreports): the service reports 701 to
 // 705 that the register prints, with their date pickers and spin edits and the access code
 // setting; the daily fiscal-memory records fetched into a file or opened from one, shown in
 // the report grid with a CSV copy; and the range file "fmt.bin" turned into "fmT3Rng.csv".
@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,10 @@ class FiscalPanel : public QWidget {
 
     // "FM" of the report-files submenu of the goods panel's popup.
     QAction* fmItem() const { return FM1_; }
+    // Called on the worker with each command line the panel's jobs are about to run.
+    void setCommandSent(std::function<void(const std::string&)> fn) {
+        commandSent_ = std::move(fn);
+    }
 
     void bt_701Click();
     void Bt_702Click();
@@ -68,6 +73,7 @@ class FiscalPanel : public QWidget {
 
     app::TForm1& form_;
     GridHost grid_;
+    std::function<void(const std::string&)> commandSent_;
     QString from_, to_;
     std::vector<QWidget*> gates_;
 

@@ -51,6 +51,37 @@ struct Fetch {
     std::shared_ptr<ecr::Bytes> data;  // the register's answer, when it brought any
 };
 
+// The request on the bulk path into "ej.bin", with the bytes received so far in the status
+// bar. Runs on the worker with the link's exchange held.
+void transfer(app::JobContext& ctx, ecr::EcrLink& l, const std::string& payload, Fetch& out,
+              app::TForm1* form) {
+    auto show = [&ctx, form](size_t bytes, const std::string& packets) {
+        ctx.gui([form, bytes, packets] {
+            form->putSts(0, W(WMsg::EjBytesReceived).arg(bytes));
+            if (!packets.empty()) form->putSts(1, app::FromAnsi(packets));
+        });
+    };
+    std::string packets;
+    auto last = std::chrono::steady_clock::now();
+    StatusHookSwap swap(l.hooks, [&](int panel, const std::string& text) {
+        if (panel == 1) packets = text;  // "#<packets>", or the wait sign
+        const auto now = std::chrono::steady_clock::now();
+        if (now - last < kProgressEvery) return;
+        last = now;
+        show(l.RcvData.size(), packets);
+    });
+    l.MkCmdFrame(payload);
+    l.SaveFileName = std::string(kEjFileName);
+    l.BulkNoSave = false;
+    out.code = l.BulkSendRcv();
+    if (out.code == 0) show(l.RcvData.size(), packets);
+    // The answer is the journal to show: it is what went into the file, and it never
+    // has to be read back. The link keeps none of it.
+    if (out.code == 0 && !l.RcvData.empty())
+        out.data = std::make_shared<ecr::Bytes>(std::move(l.RcvData));
+    l.RcvData = ecr::Bytes();
+}
+
 QString JournalFileName() {
     return QString::fromLatin1(kEjFileName.data(), static_cast<qsizetype>(kEjFileName.size()));
 }
@@ -111,7 +142,10 @@ void JournalView::updateStop() {
 
 void JournalView::gtEJClick() {
     form_.ClrStsAll();
-    mn_gtopnEJ_->popup(QCursor::pos());
+    if (popup_)
+        popup_(*mn_gtopnEJ_);
+    else
+        mn_gtopnEJ_->popup(QCursor::pos());
 }
 
 void JournalView::GetEJ1Click() {
@@ -137,68 +171,31 @@ void JournalView::GetEJ1Click() {
     auto out = std::make_shared<Fetch>();
     app::TForm1* form = &form_;
     const bool started = form_.startJob(
-        [out, payload, form](app::JobContext& ctx) {
+        [this, out, payload, form](app::JobContext& ctx) {
             ecr::EcrLink& l = ctx.link;
-            auto lock = l.TryLockExchange();
-            if (!lock.owns_lock()) {
-                out->code = 308;
-                return;
+            {
+                auto lock = l.TryLockExchange();
+                if (lock.owns_lock())
+                    transfer(ctx, l, payload, *out, form);
+                else
+                    out->code = 308;
             }
-            auto show = [&ctx, form](size_t bytes, const std::string& packets) {
-                ctx.gui([form, bytes, packets] {
-                    form->putSts(0, W(WMsg::EjBytesReceived).arg(bytes));
-                    if (!packets.empty()) form->putSts(1, app::FromAnsi(packets));
-                });
-            };
-            std::string packets;
-            auto last = std::chrono::steady_clock::now();
-            StatusHookSwap swap(l.hooks, [&](int panel, const std::string& text) {
-                if (panel == 1) packets = text;  // "#<packets>", or the wait sign
-                const auto now = std::chrono::steady_clock::now();
-                if (now - last < kProgressEvery) return;
-                last = now;
-                show(l.RcvData.size(), packets);
-            });
-            l.MkCmdFrame(payload);
-            l.SaveFileName = std::string(kEjFileName);
-            l.BulkNoSave = false;
-            out->code = l.BulkSendRcv();
-            if (out->code == 0) show(l.RcvData.size(), packets);
-            // The answer is the journal to show: it is what went into the file, and it never
-            // has to be read back. The link keeps none of it.
-            if (out->code == 0 && !l.RcvData.empty())
-                out->data = std::make_shared<ecr::Bytes>(std::move(l.RcvData));
-            l.RcvData = ecr::Bytes();
+            // A stop that came after the register's whole answer leaves the answer whole.
+            const bool stopped = out->code == 314;
+            ctx.gui([this, out, stopped] { fetched(out->code, out->data != nullptr, stopped); });
+            // Then the register's status, unless the line is gone or the user stopped.
+            if (stopped || ctx.stopped() || !l.PortOpened) return;
+            ecr::TStringDynArray f;
+            const int32_t code = ctx.exec("get_status;", f);
+            ctx.gui([form, code, f] { form->ShowSts1(code, f); });
         },
         [this, out](const app::JobResult& r) {
             fetching_ = false;
             updateStop();
-            if (r.failed) return;  // the window has shown it
-            const bool stopped = r.stopped || out->code == 314;
-            if (stopped) {
-                form_.msg_put(ecr::ErrCodeToStr(314));
-            } else if (out->code != 0) {
-                form_.ShowerrWind(ecr::ErrCodeToStr(out->code));
-            } else if (!out->data) {
-                // The register has nothing for the request: an older file must not pass for
-                // its answer, in the grid or later.
-                std::error_code ec;
-                std::filesystem::remove(std::filesystem::path(kEjFileName), ec);
-                stopRendering();
-                grid_.take();
-                grid_.grid->clear();
-                grid_.notify(Fit::None);
-                form_.msg_put(W(WMsg::EjJournal) + " " + JournalFileName() + " - " +
-                              W(WMsg::RpNoData));
-            }
-            // The register's status after the request, unless the line is gone or the user
-            // stopped it.
-            if (!stopped && form_.link().PortOpened) form_.GetSts1();
-            if (out->data) {
-                lastFile_ = QDir::current().absoluteFilePath(JournalFileName());
-                render(std::move(*out->data), true);
-                out->data.reset();
-            }
+            if (r.failed || !out->data) return;
+            lastFile_ = QDir::current().absoluteFilePath(JournalFileName());
+            render(std::move(*out->data), true);
+            out->data.reset();
         });
     if (!started) {
         form_.ShowerrWind(ecr::ErrCodeToStr(308));
@@ -206,6 +203,24 @@ void JournalView::GetEJ1Click() {
     }
     fetching_ = true;
     updateStop();
+}
+
+void JournalView::fetched(int32_t code, bool data, bool stopped) {
+    if (stopped) {
+        form_.msg_put(ecr::ErrCodeToStr(314));
+    } else if (code != 0) {
+        form_.ShowerrWind(ecr::ErrCodeToStr(code));
+    } else if (!data) {
+        // The register has nothing for the request: an older file must not pass for its
+        // answer, in the grid or later.
+        std::error_code ec;
+        std::filesystem::remove(std::filesystem::path(kEjFileName), ec);
+        grid_.take();
+        stopRendering();
+        grid_.grid->clear();
+        grid_.notify(Fit::None);
+        form_.msg_put(W(WMsg::EjJournal) + " " + JournalFileName() + " - " + W(WMsg::RpNoData));
+    }
 }
 
 void JournalView::OpenEJ1Click() {

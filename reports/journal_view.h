@@ -8,6 +8,7 @@
 #include <QString>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -44,6 +45,9 @@ class JournalView : public QObject {
     // "Ел.Журнал" (MenuItem2) for the report-files submenu of the goods panel's popup.
     QAction* viewItem() const { return MenuItem2_; }
 
+    // How the popup opens (at the mouse position unless the page says otherwise).
+    void setPopup(std::function<void(QMenu&)> popup) { popup_ = std::move(popup); }
+
     void gtEJClick();
     void GetEJ1Click();
     void OpenEJ1Click();
@@ -60,6 +64,8 @@ class JournalView : public QObject {
     const QString& lastFile() const { return lastFile_; }
 
   private:
+    // What the transfer's end means for the user (on the GUI thread, before the status).
+    void fetched(int32_t code, bool data, bool stopped);
     // Renders a journal into the grid, with the titles or without.
     void render(std::vector<uint8_t> data, bool titles);
     // Loads and renders a file; false (and a message) when it cannot be read.
@@ -71,6 +77,7 @@ class JournalView : public QObject {
 
     app::TForm1& form_;
     GridHost grid_;
+    std::function<void(QMenu&)> popup_;
     EjFlags request_;
     QString lastFile_;
     bool fetching_ = false;

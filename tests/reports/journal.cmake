@@ -21,8 +21,8 @@ if(TALVEXIO_GUI)
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/app
       ${CMAKE_SOURCE_DIR}/tests/common)
-    target_link_libraries(${target} PRIVATE reports_journal_page talvexio_app ecrlink texts_any
-      ecrsim Qt6::Test)
+    target_link_libraries(${target} PRIVATE reports_journal_page reports_page talvexio_app ecrlink
+      texts_any ecrsim Qt6::Test)
     add_test(NAME ${target} COMMAND ${target})
     set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
   endforeach()

@@ -1,10 +1,14 @@
-// The journal and fiscal-memory views on a test window: the report grid they write, what the
-// grid's view was told, and helpers for the simulated register's journal.
+// The journal and fiscal-memory views of the reports page on a test window, and helpers for
+// the simulated register's journal.
 #pragma once
 
-#include <QLayout>
+#include <QAbstractItemModel>
+#include <QCheckBox>
+#include <QMenu>
+#include <QStringList>
 #include <QWidget>
 #include <QtTest>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -13,25 +17,42 @@
 #include "journal_view.h"
 #include "reg_journal.h"
 #include "report_grid.h"
+#include "reports_page.h"
 
 namespace testing_reports {
 
+// The reports page's journal view and fiscal-memory panel, the page's grid, and what the
+// page was asked: popups opened, command lines sent, grid resets.
 struct Views {
-    reports::ReportGrid grid;
-    std::vector<reports::Fit> fits;  // what the grid's view was told, in order
-    reports::JournalView* journal = nullptr;
-    reports::FiscalPanel* fiscal = nullptr;
+    reports::ReportsPage& page;
+    reports::JournalView* journal;
+    reports::FiscalPanel* fiscal;
+    reports::ReportGrid& grid;
+    int resets = 0;  // the grid's view shown anew
+    QStringList popups;
 
-    explicit Views(app::TForm1& form) {
-        QWidget* page = form.findChild<QWidget*>(QStringLiteral("Repssheet"));
-        reports::GridHost host;
-        host.grid = &grid;
-        host.changed = [this](reports::Fit fit) { fits.push_back(fit); };
-        // As the page does: whoever takes the grid ends a journal still being rendered.
-        host.claim = [this] { journal->stopRendering(); };
-        journal = new reports::JournalView(form, host, page);
-        fiscal = new reports::FiscalPanel(form, host, page);
-        page->layout()->addWidget(fiscal);
+    explicit Views(app::TForm1& form)
+        : page(*form.reportsPage()),
+          journal(page.journalView()),
+          fiscal(page.fiscalPanel()),
+          grid(page.grid()) {
+        QObject::connect(page.gridModel(), &QAbstractItemModel::modelReset, page.gridModel(),
+                         [this] { ++resets; });
+        page.hooks().popup = [this](QMenu& menu) { popups << menu.objectName(); };
+        page.hooks().commandSent = [this](const std::string& line) {
+            std::lock_guard lock(mutex_);
+            lines_.push_back(line);
+        };
+        // The report block selected, as the user does first.
+        form.findChild<QCheckBox*>(QStringLiteral("cb_Reprt"))->setChecked(true);
+    }
+
+    // The command lines the panel's jobs sent since the last call.
+    std::vector<std::string> sent() {
+        std::lock_guard lock(mutex_);
+        std::vector<std::string> out;
+        out.swap(lines_);
+        return out;
     }
 
     // Column c of every row from `from` on, up to the grid's empty last row.
@@ -40,6 +61,13 @@ struct Views {
         for (int r = from; r < grid.rowCount() - 1; ++r) out.emplace_back(grid.cell(c, r));
         return out;
     }
+
+    // The column was sized to its texts.
+    bool fitted(int c) const { return grid.colWidth(c) > reports::ReportGrid::kDefaultColWidth; }
+
+  private:
+    std::mutex mutex_;
+    std::vector<std::string> lines_;
 };
 
 // A receipt (opened, one sale with name and barcode) and a report record outside it.

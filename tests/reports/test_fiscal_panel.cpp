@@ -112,24 +112,28 @@ void FiscalPanelTest::reportsReachTheRegister() {
     struct Case {
         const char* name;
         void (P::*click)();
+        const char* line;
         std::string payload;
         QString log;
     };
     // 05.03.2021 packs to 7878, 31.03.2021 to 7904, 29.02.2024 to 8987.
     const Case cases[] = {
-        {"701", &P::bt_701Click, head(0x0F), "Отчет 701;"},
-        {"702", &P::Bt_702Click, head(0x10) + ecr::WordToBin(7878) + ecr::WordToBin(7904),
+        {"701", &P::bt_701Click, "execute_report;701;71594;", head(0x0F), "Отчет 701;"},
+        {"702", &P::Bt_702Click, "execute_report;702;71594;7878;7904;",
+         head(0x10) + ecr::WordToBin(7878) + ecr::WordToBin(7904),
          "Отчет 702; 05.03.2021; 31.03.2021"},
-        {"703, one day", &P::bt_703Click, head(0x11) + ecr::WordToBin(8987) + ecr::WordToBin(8987),
+        {"703, one day", &P::bt_703Click, "execute_report;703;71594;8987;8987;",
+         head(0x11) + ecr::WordToBin(8987) + ecr::WordToBin(8987),
          "Отчет 703; 29.02.2024; 29.02.2024"},
-        {"704", &P::bt_704Click, head(0x12) + ecr::IntToBin(5) + ecr::IntToBin(10),
-         "Отчет 704; 5; 10"},
-        {"705", &P::bt_705Click, head(0x13) + ecr::IntToBin(7) + ecr::IntToBin(7),
-         "Отчет 705; 7; 7"},
+        {"704", &P::bt_704Click, "execute_report;704;71594;5;10;",
+         head(0x12) + ecr::IntToBin(5) + ecr::IntToBin(10), "Отчет 704; 5; 10"},
+        {"705", &P::bt_705Click, "execute_report;705;71594;7;7;",
+         head(0x13) + ecr::IntToBin(7) + ecr::IntToBin(7), "Отчет 705; 7; 7"},
     };
     for (const Case& k : cases) {
         const QString name = k.name;
         QCOMPARE(QByteArray::fromStdString(c.run(k.click)), QByteArray::fromStdString(k.payload));
+        QCOMPARE(c.v.sent(), std::vector<std::string>{k.line});
         QVERIFY2(c.f.logLines().contains(k.log), qPrintable(name));
         QCOMPARE(c.f.statusText(1), codeText(0));
     }
@@ -147,6 +151,7 @@ void FiscalPanelTest::datesUnderAYearFirstLocale() {
     c.child<QDateEdit>("DateTimePicker4")->setDate(QDate(2021, 3, 31));
     QCOMPARE(QByteArray::fromStdString(c.run(&reports::FiscalPanel::Bt_702Click)),
              QByteArray::fromStdString(head(0x10) + ecr::WordToBin(7878) + ecr::WordToBin(7904)));
+    QCOMPARE(c.v.sent(), std::vector<std::string>{"execute_report;702;71594;7878;7904;"});
     QVERIFY(c.f.logLines().contains("Отчет 702; 05-03-2021; 31-03-2021"));
     QVERIFY(c.fx.desktop.messages.isEmpty());
 }
@@ -157,6 +162,7 @@ void FiscalPanelTest::refusedBeforeAnythingIsSent() {
     c.child<QSpinBox>("SpinEdit1")->setValue(10);
     c.child<QSpinBox>("SpinEdit2")->setValue(5);
     QCOMPARE(c.run(&reports::FiscalPanel::bt_704Click), std::string());
+    QVERIFY(c.v.sent().empty());
     QCOMPARE(c.fx.dialogTexts(), QStringList{codeText(302)});
     QVERIFY(c.f.logLines().contains("Отчет 704; 10; 5"));
     QCOMPARE(c.f.logLines().last(), W(texts::WMsg::RangeStartAfterEnd));
@@ -212,6 +218,7 @@ void FiscalPanelTest::dailyRecordsFetched() {
     c.v.fiscal->bt_f3Click();
     QVERIFY(c.fx.idle());
     QVERIFY2(c.fx.desktop.messages.isEmpty(), qPrintable(c.fx.dialogTexts().join(" | ")));
+    QCOMPARE(c.v.sent(), std::vector<std::string>{"read_fm_table;3;2560;;"});
     const QString file = "fmtbl33_2560.bin";
     QCOMPARE(c.f.CurFileName, file);
     QVERIFY(
@@ -224,7 +231,7 @@ void FiscalPanelTest::dailyRecordsFetched() {
     QCOMPARE(c.v.column(0), (std::vector<std::string>{"1", "2"}));
     QCOMPARE(c.v.column(1), (std::vector<std::string>{"1", "2"}));
     QCOMPARE(c.v.column(2), (std::vector<std::string>{"20.03.2023", "21.03.2023"}));
-    QVERIFY(c.v.fits.back() == reports::Fit::Autosize);
+    QVERIFY(c.v.fitted(3));
     // The CSV copy in the working folder: the record lines, no titles.
     const auto records = reports::ReadFmDailyFile(file.toStdString(), '.');
     QCOMPARE(records.lines.size(), size_t{2});

@@ -5,7 +5,9 @@
 // large one that is usable from its first screen on).
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLocale>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -118,6 +120,7 @@ class JournalViewTest : public QObject {
     void damagedFiles();
     void largeJournalIsUsableFromTheFirstScreen();
     void anotherReportTakesTheGridFromARendering();
+    void onTheReportsPage();
 };
 
 void JournalViewTest::requestThroughTheDialog_data() {
@@ -187,7 +190,7 @@ void JournalViewTest::requestThroughTheDialog() {
     QStringList shown;
     for (const auto& l : v.column(1)) shown << QString::fromStdString(l);
     QCOMPARE(shown, lines);
-    QVERIFY(v.fits.back() == reports::Fit::Autosize);
+    QVERIFY(v.fitted(1));
     QCOMPARE(v.journal->request().rangeMode, std::to_string(static_cast<uint8_t>(payload[2])));
     QVERIFY(!readFile(fx.path("ej.bin")).empty());
     QVERIFY(f.statusText(0).startsWith(W(texts::WMsg::EjBytesReceived).arg("")));
@@ -401,8 +404,7 @@ void JournalViewTest::largeJournalIsUsableFromTheFirstScreen() {
     QVERIFY(v.journal->rendering());
     QVERIFY(v.grid.rowCount() >= static_cast<int>(reports::JournalGridFill::kFirstLines));
     QVERIFY(v.grid.rowCount() < records);
-    QCOMPARE(v.fits.size(), size_t{1});
-    QVERIFY(v.fits[0] == reports::Fit::Autosize);
+    QCOMPARE(v.resets, 1);
     QCOMPARE(v.grid.cell(1, 1), std::string_view("60; Flags(Hex)"));
     QVERIFY(v.journal->stopButton()->isEnabled());
     // The window keeps working between slices; the grid grows until the journal is whole.
@@ -414,8 +416,8 @@ void JournalViewTest::largeJournalIsUsableFromTheFirstScreen() {
     QVERIFY(timerRuns > 1);
     QCOMPARE(v.grid.rowCount(), records + 3);  // titles, the flags line, records, empty row
     QCOMPARE(v.grid.cell(0, records + 1), std::string_view(std::to_string(records + 1)));
-    QVERIFY(v.fits.size() > 2);
-    QVERIFY(v.fits.back() == reports::Fit::Autosize);
+    QVERIFY(v.resets > 2);
+    QVERIFY(v.fitted(1));
     QVERIFY(fx.desktop.messages.isEmpty());
 }
 
@@ -446,6 +448,60 @@ void JournalViewTest::anotherReportTakesTheGridFromARendering() {
     QTRY_VERIFY(!v.journal->rendering());
     QCOMPARE(v.grid.rowCount(), 2);
     QVERIFY(!v.journal->stopButton()->isEnabled());
+}
+
+void JournalViewTest::onTheReportsPage() {
+    Fixture fx(false);
+    auto& f = fx.openWith(iniFor("/dev/x", ""));
+    Views v(f);
+    auto* panReports = fx.child<QWidget>("pan_reports");
+    auto* panFisc = fx.child<QWidget>("Pan_fiscreports");
+    auto* group = fx.child<QGroupBox>("GroupBox15");
+    // gtEJ in the report panel opens the journal popup; the block's box switches it.
+    QPushButton* gtEJ = v.journal->gtEJ();
+    QVERIFY(panReports->isAncestorOf(gtEJ));
+    QCOMPARE(gtEJ->text(), QString("X10"));
+    gtEJ->click();
+    QCOMPARE(v.popups, QStringList{"mn_gtopnEJ"});
+    QMenu* popup = v.journal->popup();
+    QCOMPARE(popup->actions().size(), 2);
+    QCOMPARE(popup->actions()[0]->objectName(), QString("GetEJ1"));
+    QCOMPARE(popup->actions()[1]->objectName(), QString("OpenEJ1"));
+    fx.child<QCheckBox>("cb_Reprt")->setChecked(false);
+    QVERIFY(!gtEJ->isEnabled());
+    QVERIFY(!fx.child<QPushButton>("bt_701")->isEnabled());
+    fx.child<QCheckBox>("cb_Reprt")->setChecked(true);
+    QVERIFY(gtEJ->isEnabled());
+    // The journal's stop lies outside the report panel, which rests while a job runs.
+    QVERIFY(!panReports->isAncestorOf(v.journal->stopButton()));
+    QVERIFY(group->isAncestorOf(v.journal->stopButton()));
+
+    // The fiscal-memory switch: its panel with the reports and the daily records, no caption.
+    auto* rb = fx.child<QRadioButton>("rb_fisc_rep");
+    QCOMPARE(rb->toolTip(), QString(" Fiscal  reports: read or  select and print on ECR"));
+    rb->click();
+    QVERIFY(!panFisc->isHidden());
+    QVERIFY(panReports->isHidden());
+    QCOMPARE(group->title(), QString());
+    QVERIFY(panFisc->isAncestorOf(v.fiscal));
+    for (const char* name :
+         {"bt_701", "Bt_702", "bt_703", "bt_704", "bt_705", "DateTimePicker2", "DateTimePicker4",
+          "DateTimePicker5", "DateTimePicker6", "SpinEdit1", "SpinEdit2", "SpinEdit3", "SpinEdit4",
+          "fiscrepnum", "bt_f3", "bt_rdfmtbl3", "FmAccessCode"})
+        QVERIFY2(panFisc->isAncestorOf(fx.child<QWidget>(name)), name);
+    fx.child<QRadioButton>("rb_x_rep")->click();
+    QVERIFY(panFisc->isHidden());
+
+    // The grid tools take the grid from a journal still being rendered.
+    writeFile(fx.path("ej.bin"), saleJournal(150000));
+    fx.desktop.onModal = pick(fx.path("ej.bin"));
+    v.journal->OpenEJ1Click();
+    QVERIFY(v.journal->rendering());
+    v.page.bt_clrRepClick();
+    QVERIFY(!v.journal->rendering());
+    QVERIFY(!v.journal->stopButton()->isEnabled());
+    QTest::qWait(50);
+    QCOMPARE(v.grid.rowCount(), 2);
 }
 
 QTEST_MAIN(JournalViewTest)
