@@ -38,10 +38,16 @@ class QWidget;
 namespace reports {
 class ReportsPage;
 }
+namespace goods {
+class GoodsPage;
+}
 
 namespace app {
 
 class StatusPanel;
+class OtherSettingsPage;
+class ReceiptPage;
+class SettingsPage;
 
 struct FormOptions {
     std::filesystem::path iniPath;         // the settings file
@@ -67,8 +73,13 @@ class TForm1 : public QMainWindow {
     ecr::EcrLink& link() { return link_; }
     reports::ReportsPage* reportsPage() const { return reportsPage_; }
     IniFile& ini() { return ini_; }
-    // Message, modal and file dialogs of the pages go through the window's desktop.
     platform::Desktop& desktop() { return *desktop_; }
+    const std::filesystem::path& programDir() const { return options_.programDir; }
+    goods::GoodsPage* goodsPage() const { return goodsPage_; }
+    // The settings pages D, E and G.
+    SettingsPage* settingsPage() const { return settings_page_; }
+    ReceiptPage* receiptPage() const { return receipt_page_; }
+    OtherSettingsPage* otherSettingsPage() const { return other_settings_page_; }
 
     // --- feedback ---
     void putSts(int panel, const QString& text);
@@ -147,9 +158,13 @@ class TForm1 : public QMainWindow {
     void AddUnicodeFont1Click();
     void btDbgClick();
 
+    // --- range dialog: a new one for each call, answering through the shared values ---
+    void ViewBarRange();
+
     // --- shared state of the window ---
     QString CurFileName;
     QString RangeFrom, RangeTo, RangeMode;
+    int OkFlag = 0;  // the last range, filter or goods-write dialog was confirmed
     QStringList TmpList, TmpList3;
     QString DefFilter;
     int WrBaseFrom = 0;
@@ -235,6 +250,7 @@ class TForm1 : public QMainWindow {
 
     QTabWidget* DataExchange = nullptr;
     reports::ReportsPage* reportsPage_ = nullptr;
+    goods::GoodsPage* goodsPage_ = nullptr;
     StatusPanel* panels_[2] = {nullptr, nullptr};
     QPlainTextEdit* Memo1 = nullptr;
     QCheckBox* cb_msgenbl = nullptr;
@@ -249,6 +265,9 @@ class TForm1 : public QMainWindow {
     QWidget* ConnDetails = nullptr;
     QMenu* S1 = nullptr;
     QTimer* Timer1 = nullptr;
+    SettingsPage* settings_page_ = nullptr;
+    ReceiptPage* receipt_page_ = nullptr;
+    OtherSettingsPage* other_settings_page_ = nullptr;
 };
 
 }  // namespace app

@@ -50,6 +50,30 @@ const Row kRows[] = {
     {"lb_72hours", Prop::Hint, {WMsg::Hours72Hint}},
     {"lb_personalization", Prop::Caption, {WMsg::Personalization, " !"}},
     {"lb_personalization", Prop::Hint, {WMsg::PersonalizationHint}},
+    // Goods page (the grid's column titles come from the table through the grid's model).
+    {"bt_mkorputbindata", Prop::Hint, {WMsg::GdsBinDataHint, "\n\r", WMsg::GdsBinDataHint2}},
+    {"pan_filter", Prop::Hint, {WMsg::GdsFilter}},
+    {"filterstr", Prop::Placeholder, {WMsg::GdsFilterPlace}},
+    {"cboxFunclist", Prop::Placeholder, {WMsg::GdsFuncListPlace}},
+    {"cboxFunclist", Prop::Hint, {WMsg::GdsFuncListHint}},
+    {"cboxFieldList", Prop::Placeholder, {WMsg::GdsFieldListPlace}},
+    {"cboxFieldList", Prop::Hint, {WMsg::GdsFieldListHint}},
+    {"cbfltronoff", Prop::Hint, {WMsg::GdsFilterSwitch}},
+    {"lbFltronoff", Prop::Caption, {WMsg::GdsFilterSwitch}},
+    {"rb_codeNum", Prop::Caption, {WMsg::GdsModeCode}},
+    {"rb_total", Prop::Caption, {WMsg::GdsModeTotal}},
+    {"rb_barcode", Prop::Caption, {WMsg::GdsModeBarcode}},
+    {"rb_coderange", Prop::Caption, {WMsg::GdsModeRange}},
+    {"bt_filter", Prop::Caption, {WMsg::GdsFilter}},
+    {"bt_dataon", Prop::Hint, {WMsg::GdsConnectHint}},
+    {"bt_DataOff", Prop::Hint, {WMsg::GdsDisconnectHint}},
+    {"bt_loadtodbfrom", Prop::Hint, {WMsg::GdsLoadFromHint}},
+    {"bt_putqty", Prop::Hint, {WMsg::GdsPutQtyHint}},
+    {"bt_combGet", Prop::Hint, {WMsg::GdsCombGetHint}},
+    {"bt_combPut", Prop::Hint, {WMsg::GdsCombPutHint}},
+    {"gr_tax", Prop::Hint, {WMsg::SetVatReadOnly}},
+    // Departments.
+    {"bt_departmclr", Prop::Caption, {WMsg::SetClear}},
     // Pages.
     {"ConnctECRInfSheet", Prop::Caption, {WMsg::PageConnection}},
     {"SettSheet", Prop::Caption, {WMsg::PageSettings}},
@@ -103,6 +127,14 @@ const Row kRows[] = {
     {"lb_L18", Prop::Caption, {""}},
     {"lbServDate", Prop::Caption, {WMsg::LbServiceDate}},
     {"grECRinf", Prop::Caption, {WMsg::EcrInfoGroup}},
+    // Settings pages.
+    {"cb_cashrs", Prop::Caption, {WMsg::SetCashiers}},
+    {"cb_dattim", Prop::Caption, {WMsg::SetDateTime}},
+    {"lbsrvdat", Prop::Caption, {WMsg::LbServiceDate}},
+    {"lbOthSrvpwd", Prop::Caption, {WMsg::SetSeniorPwd}},
+    {"lbOthadmpwd", Prop::Caption, {WMsg::SetAdminPwd}},
+    {"gre_prhead", Prop::Caption, {"     ", WMsg::SetHeader}},
+    {"gre_prbottom", Prop::Caption, {"     ", WMsg::SetBottom}},
     // Main menu.
     {"Po1", Prop::Caption, {WMsg::MnPort}},
     {"Open1", Prop::Caption, {WMsg::MnOpen}},
@@ -126,14 +158,36 @@ const Row kRows[] = {
     {"bt_getp5", Prop::Hint, {WMsg::GetHint}},
     {"bt_getp7", Prop::Caption, {WMsg::Get}},
     {"bt_getp7", Prop::Hint, {WMsg::GetHint}},
+    {"bt_putp2", Prop::Caption, {WMsg::Send}},
+    {"bt_putp2", Prop::Hint, {WMsg::SendHint}},
+    {"bt_putp3", Prop::Caption, {WMsg::Send}},
+    {"bt_putp3", Prop::Hint, {WMsg::SendHint}},
+    {"bt_putp7", Prop::Caption, {WMsg::Send}},
+    {"bt_putp7", Prop::Hint, {WMsg::SendHint}},
     {"bt_svPrfA", Prop::Caption, {WMsg::SaveProfile}},
     {"bt_svPrfA", Prop::Hint, {WMsg::SaveProfileHint}},
+    {"bt_svPrfD", Prop::Caption, {WMsg::SaveProfile}},
+    {"bt_svPrfD", Prop::Hint, {WMsg::SaveProfileHint}},
+    {"bt_svPrfE", Prop::Caption, {WMsg::SaveProfile}},
+    {"bt_svPrfE", Prop::Hint, {WMsg::SaveProfileHint}},
     {"bt_svPrfC", Prop::Caption, {WMsg::SaveProfile}},
     {"bt_svPrfC", Prop::Hint, {WMsg::SaveProfileHint}},
+    {"bt_svPrf7", Prop::Caption, {WMsg::SaveProfile}},
+    {"bt_svPrf7", Prop::Hint, {WMsg::SaveProfileHint}},
     {"bt_ldPrfA", Prop::Caption, {WMsg::LoadProfile}},
     {"bt_ldPrfA", Prop::Hint, {WMsg::LoadProfileHint}},
+    {"bt_ldPrfD", Prop::Caption, {WMsg::LoadProfile}},
+    {"bt_ldPrfD", Prop::Hint, {WMsg::LoadProfileHint}},
+    {"bt_ldPrfE", Prop::Caption, {WMsg::LoadProfile}},
+    {"bt_ldPrfE", Prop::Hint, {WMsg::LoadProfileHint}},
     {"bt_ldPrfc", Prop::Caption, {WMsg::LoadProfile}},
     {"bt_ldPrfc", Prop::Hint, {WMsg::LoadProfileHint}},
+    {"bt_ldPrf7", Prop::Caption, {WMsg::LoadProfile}},
+    {"bt_ldPrf7", Prop::Hint, {WMsg::LoadProfileHint}},
+    {"bt_seldeselallp2", Prop::Caption, {WMsg::Select, "/", WMsg::Deselect}},
+    {"bt_seldeselallp2", Prop::Hint, {WMsg::SelectHint}},
+    {"bt_seldeselallp3", Prop::Caption, {WMsg::Select, "/", WMsg::Deselect}},
+    {"bt_seldeselallp3", Prop::Hint, {WMsg::SelectHint}},
 };
 
 }  // namespace
@@ -175,10 +229,13 @@ void TForm1::setwords() {
                 w->setStatusTip(text);
                 break;
             case Prop::Placeholder:
-                if (auto* e = qobject_cast<QLineEdit*>(w))
+                if (auto* e = qobject_cast<QLineEdit*>(w)) {
                     e->setPlaceholderText(text);
-                else if (auto* c = qobject_cast<QComboBox*>(w))
+                } else if (auto* c = qobject_cast<QComboBox*>(w)) {
                     c->setPlaceholderText(text);
+                    // An editable combo shows its edit's placeholder instead.
+                    if (QLineEdit* edit = c->lineEdit()) edit->setPlaceholderText(text);
+                }
                 break;
         }
     }

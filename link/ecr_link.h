@@ -125,7 +125,8 @@ class EcrLink {
     std::string GmResult;
     int DevCodePage = 1251;
     bool TestMode = false;
-    int GdsSelMode = 0;
+    // Set by the goods page (GUI thread) and by status commands (the worker).
+    std::atomic<int> GdsSelMode{0};
     std::string WorkDir;
     bool QueryVersion(std::string& text);
     void QueryGM(std::string& text);

@@ -121,6 +121,11 @@ enum class WMsg : int {
     SaveProfileHint,
     LoadProfile,
     LoadProfileHint,
+    Send,
+    SendHint,
+    Select,  // joined with "/" and Deselect
+    Deselect,
+    SelectHint,
 
     // --- Start-up texts: main menu ---
     MnPort,
@@ -328,11 +333,72 @@ enum class WMsg : int {
     GfCannotConnect,  // followed by ": " and the file
     GfQueryFailed,    // followed by the query and "!"
     GfBinaryPacket,   // "%1": file
+    // --- Settings pages D, E and G ---
+    // Status texts of the batches, one per block step.
+    SetDateTime,
+    SetSurcharge,  // joined with "/" and SetDiscount
+    SetDiscount,
+    SetPayments,
+    SetCashiers,
+    SetCashiersAllowed,
+    SetDepartments,
+    SetVat,
+    SetPasswords,
+    SetHeader,
+    SetBottom,
+    SetReceiptProps,
+    SetComment,
+    SetNoBlock,  // a batch with no ticked block
+    // Start-up texts of page D.
+    SetVatReadOnly,
+    SetClear,
+    SetSeniorPwd,
+    SetAdminPwd,
+    // Values that cannot be sent, after the text of code 302 and ": ".
+    SetCashierPwd,  // followed by a blank and the cashier's number
+    SetFactor,      // followed by a blank and the payment type's number
+    SetDivider,
+    // The confirmation of a tax-rate write; one line per group follows.
+    SetVatConfirm,
+    SetLevy,
+    // Register fields that do not convert.
+    SetNotADate,  // "%1": the text
+    SetNotATime,  // "%1": the text
+    SetRangeError,
 
     // --- Start-up texts: reports page, report block ---
     RpXReports,
     RpFiscReports,
     RpGoodsReports,
+    // --- Goods page (DBsheet): connect, grid, filter panel, deletion modes ---
+    GdsNotConnected,   // also the error dialog of actions on a closed table
+    GdsClearQuestion,  // the confirmation adds the line break and the question
+    GdsDeleteRecord,   // the navigator's delete confirmation
+    GdsFilter,
+    GdsFilterOff,
+    GdsFilterPlace,
+    GdsFieldListHint,
+    GdsFieldListPlace,
+    GdsFuncListHint,
+    GdsFuncListPlace,
+    GdsFilterSwitch,
+    GdsFilterDlgCaption,
+    GdsFilterDlgPrompt,
+    GdsFilterDlgExample,  // second line of the prompt (empty in the Ukrainian build)
+    GdsQtyCaption,
+    GdsEnterValue,
+    GdsModeCode,  // captions of the goods-deletion modes
+    GdsModeTotal,
+    GdsModeBarcode,
+    GdsModeRange,
+    GdsConnectHint,  // tool bar hints
+    GdsDisconnectHint,
+    GdsLoadFromHint,
+    GdsPutQtyHint,
+    GdsCombGetHint,
+    GdsCombPutHint,
+    GdsBinDataHint,  // joined to GdsBinDataHint2 with a line feed and a carriage return
+    GdsBinDataHint2,
 
     kCount  // not a message: the number of identifiers
 };
