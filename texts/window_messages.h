@@ -305,6 +305,8 @@ enum class WMsg : int {
     GtIncomplete,
     GtQtyTooLarge,
     GtDeleteAllAsk,
+    // --- Journal request and fiscal-memory panel of the reports page ---
+    EjBytesReceived,  // progress of the journal transfer; "%1": bytes received so far
     // --- Goods page ---
     GdsColOrdnum,  // grid column titles
     GdsColX,

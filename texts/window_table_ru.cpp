@@ -303,6 +303,8 @@ constexpr WEntry kEntries[] = {
     {WMsg::GtIncomplete, "Данные получены не полностью"},
     {WMsg::GtQtyTooLarge, "Количество не помещается в пакет"},
     {WMsg::GtDeleteAllAsk, "Удалить всю базу товаров в ЭККА? Товары будут удалены безвозвратно."},
+    // Journal request and fiscal-memory panel of the reports page
+    {WMsg::EjBytesReceived, "Получено байт: %1"},
     // Goods page
     {WMsg::GdsColOrdnum, "№"},
     {WMsg::GdsColX, "X"},

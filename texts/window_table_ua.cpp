@@ -305,6 +305,8 @@ constexpr WEntry kEntries[] = {
     {WMsg::GtIncomplete, "Дані отримано не повністю"},
     {WMsg::GtQtyTooLarge, "Кількість не вміщується в пакет"},
     {WMsg::GtDeleteAllAsk, "Видалити всю базу товарів в ЕККА? Товари буде видалено безповоротно."},
+    // Journal request and fiscal-memory panel of the reports page
+    {WMsg::EjBytesReceived, "Отримано байт: %1"},
     // Goods page
     {WMsg::GdsColOrdnum, "№"},
     {WMsg::GdsColX, "X"},
