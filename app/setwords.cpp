@@ -2,6 +2,7 @@
 // to the window's controls. Controls not named here keep their design captions in both builds;
 // a row whose control does not exist (yet) is skipped.
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
@@ -12,6 +13,8 @@
 #include <initializer_list>
 #include <variant>
 
+#include "setwords.h"
+
 #include "main_form.h"
 
 namespace app {
@@ -20,7 +23,7 @@ using texts::WMsg;
 
 namespace {
 
-enum class Prop { Caption, Hint, Placeholder };
+using Prop = StartupProp;
 
 // A text: table texts and literals joined in order.
 using Piece = std::variant<WMsg, const char*>;
@@ -29,6 +32,7 @@ struct Row {
     const char* name;
     Prop prop;
     std::initializer_list<Piece> text;
+    const char* field = nullptr;  // a grid column's field name
 };
 
 QString compose(std::initializer_list<Piece> pieces) {
@@ -42,14 +46,51 @@ QString compose(std::initializer_list<Piece> pieces) {
     return out;
 }
 
-// In the order the texts are applied.
+// In the order the texts are applied. Later pages add the rows of their controls here.
 const Row kRows[] = {
-    // Status block of the reports page.
+    // Status block of the reports page; the VAT group of the settings page.
     {"lb_ecrblckd", Prop::Caption, {WMsg::Blocked, ":"}},
     {"lb_72hours", Prop::Caption, {WMsg::Hours72, " !"}},
     {"lb_72hours", Prop::Hint, {WMsg::Hours72Hint}},
     {"lb_personalization", Prop::Caption, {WMsg::Personalization, " !"}},
     {"lb_personalization", Prop::Hint, {WMsg::PersonalizationHint}},
+    {"gr_tax", Prop::Hint, {WMsg::GrTaxHint}},
+    // Goods grid titles, by field name.
+    {"DBGrid1", Prop::Column, {WMsg::GdsColCode}, "code"},
+    {"DBGrid1", Prop::Column, {WMsg::GdsColName}, "name"},
+    {"DBGrid1", Prop::Column, {WMsg::GdsColPrice}, "price"},
+    {"DBGrid1", Prop::Column, {WMsg::GdsColDep}, "dep"},
+    {"DBGrid1", Prop::Column, {WMsg::GdsColTax}, "tax"},
+    {"DBGrid1", Prop::Column, {WMsg::GdsColQty}, "qty"},
+    {"DBGrid1", Prop::Column, {WMsg::GdsColDiv}, "div"},
+    {"DBGrid1", Prop::Column, {WMsg::GdsColBarcode}, "barcode"},
+    {"DBGrid1", Prop::Column, {WMsg::GdsColRecntdsbl}, "recntdsbl"},
+    {"DBGrid1", Prop::Column, {WMsg::GdsColSldsbl}, "sldsbl"},
+    {"DBGrid1", Prop::Column, {WMsg::GdsColSnglsl}, "snglsl"},
+    {"DBGrid1", Prop::Column, {WMsg::GdsColChQty}, "chqty"},
+    // Goods page.
+    {"bt_mkorputbindata", Prop::Hint, {WMsg::GdsMkBinHint, "\n\r", WMsg::GdsMkBinSendHint}},
+    {"pan_filter", Prop::Hint, {WMsg::GdsFilter}},
+    {"filterstr", Prop::Placeholder, {WMsg::GdsFilterPlace}},
+    {"cboxFunclist", Prop::Placeholder, {WMsg::GdsFuncPlace}},
+    {"cboxFunclist", Prop::Hint, {WMsg::GdsFuncHint}},
+    {"cboxFieldList", Prop::Placeholder, {WMsg::GdsFieldPlace}},
+    {"cboxFieldList", Prop::Hint, {WMsg::GdsFieldHint}},
+    {"cbfltronoff", Prop::Hint, {WMsg::GdsFilterOnOff}},
+    {"lbFltronoff", Prop::Caption, {WMsg::GdsFilterOnOff}},
+    {"rb_codeNum", Prop::Caption, {WMsg::GdsDelCode}},
+    {"rb_total", Prop::Caption, {WMsg::GdsDelAll}},
+    {"rb_barcode", Prop::Caption, {WMsg::GdsDelBarcode}},
+    {"rb_coderange", Prop::Caption, {WMsg::GdsDelRange}},
+    {"bt_filter", Prop::Caption, {WMsg::GdsFilter}},
+    {"bt_dataon", Prop::Hint, {WMsg::GdsDataOn}},
+    {"bt_DataOff", Prop::Hint, {WMsg::GdsDataOff}},
+    {"bt_loadtodbfrom", Prop::Hint, {WMsg::GdsLoadFrom}},
+    {"bt_putqty", Prop::Hint, {WMsg::GdsPutQty}},
+    {"bt_combGet", Prop::Hint, {WMsg::GdsCombGet}},
+    {"bt_combPut", Prop::Hint, {WMsg::GdsCombPut}},
+    // Departments.
+    {"bt_departmclr", Prop::Caption, {WMsg::DepClear}},
     // Pages.
     {"ConnctECRInfSheet", Prop::Caption, {WMsg::PageConnection}},
     {"SettSheet", Prop::Caption, {WMsg::PageSettings}},
@@ -70,7 +111,11 @@ const Row kRows[] = {
     {"lbParity", Prop::Caption, {WMsg::ParityLabel}},
     {"lbByteSize", Prop::Caption, {WMsg::DataBitsLabel}},
     {"lbStopBits", Prop::Caption, {WMsg::StopBitsLabel}},
-    // Status block: the report and shift boxes.
+    // Reports page.
+    {"GroupBox15", Prop::Caption, {""}},
+    {"lb_xrep", Prop::Caption, {WMsg::RpReportsLabel}},
+    {"lb_fiscrep", Prop::Caption, {WMsg::RpFiscalLabel}},
+    {"lb_goodsrep", Prop::Caption, {WMsg::RpGoodsLabel}},
     {"cb_X2", Prop::Hint, {WMsg::Report, " X2, ", WMsg::IfTicked, ", ", WMsg::HasData}},
     {"cb_X3", Prop::Hint, {WMsg::Report, " X3, ", WMsg::IfTicked, ", ", WMsg::HasData}},
     {"cb_X5", Prop::Hint, {WMsg::Report, " X5, ", WMsg::IfTicked, ", ", WMsg::HasData}},
@@ -98,6 +143,31 @@ const Row kRows[] = {
     {"lb_L18", Prop::Caption, {""}},
     {"lbServDate", Prop::Caption, {WMsg::LbServiceDate}},
     {"grECRinf", Prop::Caption, {WMsg::EcrInfoGroup}},
+    // Settings pages: the settings page, the additional settings, the receipt page.
+    {"cb_cashrs", Prop::Caption, {WMsg::CbCashiers}},
+    {"cb_dattim", Prop::Caption, {WMsg::CbDateTime}},
+    {"lbsrvdat", Prop::Caption, {WMsg::LbServiceDate}},
+    {"lbOthSrvpwd", Prop::Caption, {WMsg::LbSeniorCashier}},
+    {"lbOthadmpwd", Prop::Caption, {WMsg::LbAdmin}},
+    {"lbothdsbltone", Prop::Caption, {WMsg::LbNoKeyTones}},
+    {"lbOthpowerpar", Prop::Caption, {WMsg::LbPowerPar}},
+    {"lbOthdisplcontr", Prop::Caption, {WMsg::LbContrast}},
+    {"lbOthbutkrtkrd", Prop::Caption, {WMsg::LbKeyFunc}},
+    {"lbOthfreqsrvmsgprn", Prop::Caption, {WMsg::LbSrvMsgFreq}},
+    {"BarcTemplates", Prop::Caption, {WMsg::GrBarcTemplates}},
+    {"gr_interactmode", Prop::Caption, {WMsg::GrConsole}},
+    {"gr_interactmode", Prop::Hint, {WMsg::GrConsoleHint}},
+    {"btDoIt", Prop::Hint, {WMsg::BtDoItHint}},
+    {"gre_prhead", Prop::Caption, {"     ", WMsg::RcHeadLines}},
+    {"gre_prbottom", Prop::Caption, {"     ", WMsg::RcBottomLines}},
+    {"lbRcptsinterv", Prop::Caption, {WMsg::LbRcptInterval}},
+    {"lbLimitamountrcpt", Prop::Caption, {WMsg::LbRcptLimit}},
+    {"lbDsblrcptcopy", Prop::Caption, {WMsg::LbRcptNoCopy}},
+    {"lbprnECTsmfnt1", Prop::Caption, {WMsg::LbRcptEjSmallFont}},
+    {"ldDefcomment", Prop::Caption, {WMsg::LbDefComment}},
+    {"lbActmsgrcpt", Prop::Caption, {WMsg::LbActMsg}},
+    {"lbFnt", Prop::Caption, {WMsg::LbFont}},
+    {"lbFnt1", Prop::Caption, {WMsg::LbFont}},
     // Main menu.
     {"Po1", Prop::Caption, {WMsg::MnPort}},
     {"Open1", Prop::Caption, {WMsg::MnOpen}},
@@ -110,7 +180,7 @@ const Row kRows[] = {
     {"About1", Prop::Caption, {WMsg::MnAbout}},
     {"Help2", Prop::Caption, {WMsg::MnHelp}},
     {"E1", Prop::Caption, {WMsg::MnExit}},
-    // Block toolbars.
+    // Block toolbars of pages A, D, E, C and G.
     {"bt_getp1", Prop::Caption, {WMsg::Get}},
     {"bt_getp1", Prop::Hint, {WMsg::GetHint}},
     {"bt_getp2", Prop::Caption, {WMsg::Get}},
@@ -121,22 +191,68 @@ const Row kRows[] = {
     {"bt_getp5", Prop::Hint, {WMsg::GetHint}},
     {"bt_getp7", Prop::Caption, {WMsg::Get}},
     {"bt_getp7", Prop::Hint, {WMsg::GetHint}},
+    {"bt_putp2", Prop::Caption, {WMsg::Send}},
+    {"bt_putp2", Prop::Hint, {WMsg::SendHint}},
+    {"bt_putp3", Prop::Caption, {WMsg::Send}},
+    {"bt_putp3", Prop::Hint, {WMsg::SendHint}},
+    {"bt_putp7", Prop::Caption, {WMsg::Send}},
+    {"bt_putp7", Prop::Hint, {WMsg::SendHint}},
     {"bt_svPrfA", Prop::Caption, {WMsg::SaveProfile}},
     {"bt_svPrfA", Prop::Hint, {WMsg::SaveProfileHint}},
+    {"bt_svPrfD", Prop::Caption, {WMsg::SaveProfile}},
+    {"bt_svPrfD", Prop::Hint, {WMsg::SaveProfileHint}},
+    {"bt_svPrfE", Prop::Caption, {WMsg::SaveProfile}},
+    {"bt_svPrfE", Prop::Hint, {WMsg::SaveProfileHint}},
     {"bt_svPrfC", Prop::Caption, {WMsg::SaveProfile}},
     {"bt_svPrfC", Prop::Hint, {WMsg::SaveProfileHint}},
+    {"bt_svPrf7", Prop::Caption, {WMsg::SaveProfile}},
+    {"bt_svPrf7", Prop::Hint, {WMsg::SaveProfileHint}},
     {"bt_ldPrfA", Prop::Caption, {WMsg::LoadProfile}},
     {"bt_ldPrfA", Prop::Hint, {WMsg::LoadProfileHint}},
+    {"bt_ldPrfD", Prop::Caption, {WMsg::LoadProfile}},
+    {"bt_ldPrfD", Prop::Hint, {WMsg::LoadProfileHint}},
+    {"bt_ldPrfE", Prop::Caption, {WMsg::LoadProfile}},
+    {"bt_ldPrfE", Prop::Hint, {WMsg::LoadProfileHint}},
     {"bt_ldPrfc", Prop::Caption, {WMsg::LoadProfile}},
     {"bt_ldPrfc", Prop::Hint, {WMsg::LoadProfileHint}},
+    {"bt_ldPrf7", Prop::Caption, {WMsg::LoadProfile}},
+    {"bt_ldPrf7", Prop::Hint, {WMsg::LoadProfileHint}},
+    {"bt_seldeselallp2", Prop::Caption, {WMsg::Select, "/", WMsg::Deselect}},
+    {"bt_seldeselallp2", Prop::Hint, {WMsg::SelectHint}},
+    {"bt_seldeselallp3", Prop::Caption, {WMsg::Select, "/", WMsg::Deselect}},
+    {"bt_seldeselallp3", Prop::Hint, {WMsg::SelectHint}},
 };
 
+// A grid column's title, by the field name its model gives in the title's user role.
+void setColumnTitle(QAbstractItemView* grid, const char* field, const QString& text) {
+    QAbstractItemModel* model = grid->model();
+    if (!model) return;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        const QString f = model->headerData(c, Qt::Horizontal, Qt::UserRole).toString();
+        if (f.compare(QLatin1String(field), Qt::CaseInsensitive) == 0)
+            model->setHeaderData(c, Qt::Horizontal, text);
+    }
+}
+
 }  // namespace
+
+std::vector<StartupTarget> StartupTextTargets() {
+    std::vector<StartupTarget> out;
+    for (const Row& row : kRows)
+        out.push_back({QString::fromLatin1(row.name), row.prop,
+                       row.field ? QString::fromLatin1(row.field) : QString(), compose(row.text)});
+    return out;
+}
 
 void TForm1::setwords() {
     for (const Row& row : kRows) {
         const QString name = QString::fromLatin1(row.name);
         const QString text = compose(row.text);
+        if (row.prop == Prop::Column) {
+            if (auto* grid = findChild<QAbstractItemView*>(name))
+                setColumnTitle(grid, row.field, text);
+            continue;
+        }
         // Menu items are actions; everything else is a widget.
         if (QAction* a = findChild<QAction*>(name)) {
             if (row.prop == Prop::Caption) {
@@ -174,6 +290,8 @@ void TForm1::setwords() {
                     e->setPlaceholderText(text);
                 else if (auto* c = qobject_cast<QComboBox*>(w))
                     c->setPlaceholderText(text);
+                break;
+            case Prop::Column:
                 break;
         }
     }

@@ -135,6 +135,73 @@ enum class WMsg : int {
     MnHelp,
     MnExit,
 
+    // --- Receipt page, additional settings and console ---
+    ListIndexOutOfBounds,  // a result line shorter than expected; "%1" the item
+    HeadSizeNotChosen,     // "%1" the header line
+    ActMsgNotChosen,
+    // Batch status texts of the receipt page
+    RcHeadLines,
+    RcBottomLines,
+    RcRcptOther,
+    RcComment,
+
+    // --- Start-up texts: settings, receipt, goods and reports pages ---
+    // Settings page
+    GrTaxHint,
+    CbCashiers,
+    CbDateTime,
+    DepClear,
+    LbSeniorCashier,
+    LbAdmin,
+    // Additional settings
+    LbNoKeyTones,
+    LbPowerPar,
+    LbContrast,
+    LbKeyFunc,
+    LbSrvMsgFreq,
+    GrBarcTemplates,
+    GrConsole,
+    GrConsoleHint,
+    BtDoItHint,
+    // Receipt page
+    LbRcptInterval,
+    LbRcptLimit,
+    LbRcptNoCopy,
+    LbRcptEjSmallFont,
+    LbDefComment,
+    LbActMsg,
+    LbFont,
+    // Block toolbars
+    Send,
+    SendHint,
+    Select,
+    Deselect,
+    SelectHint,
+    // Goods page
+    GdsMkBinHint,
+    GdsMkBinSendHint,
+    GdsFilter,
+    GdsFilterPlace,
+    GdsFuncPlace,
+    GdsFuncHint,
+    GdsFieldPlace,
+    GdsFieldHint,
+    GdsFilterOnOff,
+    GdsDelCode,
+    GdsDelAll,
+    GdsDelBarcode,
+    GdsDelRange,
+    GdsDataOn,
+    GdsDataOff,
+    GdsLoadFrom,
+    GdsPutQty,
+    GdsCombGet,
+    GdsCombPut,
+    // Reports page
+    RpReportsLabel,
+    RpFiscalLabel,
+    RpGoodsLabel,
+
     // --- Reports page ---
     // Report file readers: messages ("%1" the file, "%2" and "%3" byte counts, "%4" records).
     RpNoData,
