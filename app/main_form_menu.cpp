@@ -146,6 +146,7 @@ void TForm1::btDbgClick() {
         msg_put(W(WMsg::TestModeOn));
         if (pre_vat) pre_vat->setVisible(true);
     }
+    emit testModeChanged(link_.TestMode);
 }
 
 }  // namespace app
