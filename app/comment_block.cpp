@@ -7,11 +7,13 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "block_page.h"
+#include "block_parts.h"
 #include "main_form.h"
 
 namespace app {
 
-CommentBlock::CommentBlock(TForm1* form, QWidget* parent) : QWidget(parent), form_(form) {
+CommentBlock::CommentBlock(BlockPage& page, QWidget* parent) : QWidget(parent), page_(page) {
     setObjectName("CommentBlock");
     auto* grid = new QGridLayout(this);
     auto* label = new QLabel(QString::fromUtf8("Коментар по замовчуванню"));
@@ -32,53 +34,44 @@ CommentBlock::CommentBlock(TForm1* form, QWidget* parent) : QWidget(parent), for
 }
 
 void CommentBlock::bt_defcommentrdClick() {
-    RunBlockOp(form_, prepareRead());
+    page_.runOp("bt_defcommentrdClick");
 }
 
 void CommentBlock::bt_defcommentwrClick() {
-    RunBlockOp(form_, prepareWrite());
+    page_.runOp("bt_defcommentwrClick");
 }
 
-BlockOp CommentBlock::prepareRead() {
-    TForm1* form = form_;
+BlockWork CommentBlock::prepareRead() {
     QPointer<CommentBlock> self(this);
-    BlockOp op;
-    op.run = [form, self](JobContext& ctx) -> int32_t {
-        ecr::TStringDynArray f;
-        int32_t code = 0;
-        if (!block::Step(ctx, form, "read_table;29;1", f, code)) return code;
-        const QString text = block::FromReg(block::Item(f, 1));
-        ctx.gui([self, text] {
+    return [self](BlockRun& r) {
+        const Answer a = r.exec("read_table;29;1");
+        if (!a.ok()) return r.errorDialog(a.code());
+        const QString text = block::FromReg(a.raw(1));
+        r.gui([self, text] {
             if (self) self->comment_->setText(text);
         });
-        if (!block::Step(ctx, form, "read_table;34;1", f, code)) return code;
-        const bool on = block::Item(f, 1) != "0";
-        ctx.gui([self, on] {
+        const Answer b = r.exec("read_table;34;1");
+        if (!b.ok()) return r.errorDialog(b.code());
+        const bool on = b.raw(1) != "0";
+        r.gui([self, on] {
             if (self) self->inout_->setChecked(on);
         });
-        return 0;
     };
-    return op;
 }
 
-BlockOp CommentBlock::prepareWrite() {
-    BlockOp op;
+BlockWork CommentBlock::prepareWrite() {
     // The block's own check box guards the write, also when it is run on its own.
-    auto* ticked = form_->findChild<QCheckBox*>("cb_comment");
-    if (!ticked || !ticked->isChecked()) return op;
+    if (!page_.ticked("cb_comment")) return {};
     const std::string text =
         "write_table;29;1;" + ToAnsi(block::TrimBlanks(comment_->text())) + ";";
     const std::string flag = std::string("write_table;34;1;") + (inout_->isChecked() ? "1;" : "0;");
-    TForm1* form = form_;
-    op.run = [form, text, flag](JobContext& ctx) -> int32_t {
-        ecr::TStringDynArray f;
-        int32_t code = 0;
-        if (!block::Step(ctx, form, text, f, code)) return code;
-        if (!block::Step(ctx, form, flag, f, code)) return code;
-        ctx.gui([form] { form->NoError(); });
-        return 0;
+    return [text, flag](BlockRun& r) {
+        const Answer a = r.exec(text);
+        if (!a.ok()) return r.errorDialog(a.code());
+        const Answer b = r.exec(flag);
+        if (!b.ok()) return r.errorDialog(b.code());
+        r.noError();
     };
-    return op;
 }
 
 }  // namespace app

@@ -4,27 +4,29 @@
 
 #include <QWidget>
 
-#include "block_op.h"
+#include "block_run.h"
 
 class QCheckBox;
 class QLineEdit;
 
 namespace app {
 
+class BlockPage;
+
 class CommentBlock : public QWidget {
     Q_OBJECT
 
   public:
-    explicit CommentBlock(TForm1* form, QWidget* parent = nullptr);
+    explicit CommentBlock(BlockPage& page, QWidget* parent = nullptr);
 
     void bt_defcommentrdClick();  // read
     void bt_defcommentwrClick();  // write, only while the block is ticked
 
-    BlockOp prepareRead();
-    BlockOp prepareWrite();
+    BlockWork prepareRead();
+    BlockWork prepareWrite();
 
   private:
-    TForm1* form_;
+    BlockPage& page_;
     QLineEdit* comment_ = nullptr;
     QCheckBox* inout_ = nullptr;
 };

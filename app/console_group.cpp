@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "block_op.h"
+#include "block_parts.h"
 #include "main_form.h"
 #include "secret_mask.h"
 

@@ -8,13 +8,15 @@
 #include <QPushButton>
 #include <vector>
 
+#include "block_page.h"
+#include "block_parts.h"
 #include "main_form.h"
 
 namespace app {
 
 using texts::WMsg;
 
-FooterBlock::FooterBlock(TForm1* form, QWidget* parent) : QWidget(parent), form_(form) {
+FooterBlock::FooterBlock(BlockPage& page, QWidget* parent) : QWidget(parent), page_(page) {
     setObjectName("FooterBlock");
     auto* grid = new QGridLayout(this);
     auto* fnt = new QLabel(QString::fromUtf8("Шрифт"));
@@ -62,19 +64,19 @@ FooterBlock::FooterBlock(TForm1* form, QWidget* parent) : QWidget(parent), form_
 }
 
 void FooterBlock::bt_gtBottomClick() {
-    RunBlockOp(form_, prepareBottomRead());
+    page_.runOp("bt_gtBottomClick");
 }
 
 void FooterBlock::bt_putBottomClick() {
-    RunBlockOp(form_, prepareBottomWrite());
+    page_.runOp("bt_putBottomClick");
 }
 
 void FooterBlock::bt_gtActMsgClick() {
-    RunBlockOp(form_, prepareActMsgRead());
+    page_.runOp("bt_gtActMsgClick");
 }
 
 void FooterBlock::bt_putActMsgClick() {
-    RunBlockOp(form_, prepareActMsgWrite());
+    page_.runOp("bt_putActMsgClick");
 }
 
 void FooterBlock::SplitBottomLine(const std::string& msg, std::string& first, std::string& second) {
@@ -92,40 +94,41 @@ std::string FooterBlock::BottomText(const std::string& first, const std::string&
     return text.empty() ? std::string(" ") : text;
 }
 
-BlockOp FooterBlock::prepareBottomRead() {
-    TForm1* form = form_;
+QString FooterBlock::check() const {
+    // Nothing chosen would be refused by the link only after the messages were written.
+    return active_->currentIndex() < 0 ? W(WMsg::LbActMsg) : QString();
+}
+
+BlockWork FooterBlock::prepareBottomRead() {
     QPointer<FooterBlock> self(this);
-    BlockOp op;
-    op.run = [form, self](JobContext& ctx) -> int32_t {
-        ctx.gui([form] { form->ClrStsAll(); });
-        ecr::TStringDynArray f;
-        int32_t code = 0;
-        if (!block::Step(ctx, form, "read_table;10;11", f, code)) return code;
+    return [self](BlockRun& r) {
+        r.clrStsAll();
+        const Answer a = r.exec("read_table;10;11");
+        if (!a.ok()) return r.errorDialog(a.code());
         for (int i = 0; i < kMessages; ++i) {
-            std::string a, b;
-            SplitBottomLine(block::Item(f, static_cast<size_t>(i) + 1), a, b);
-            const QString first = block::FromReg(a), second = block::FromReg(b);
-            ctx.gui([self, i, first, second] {
+            std::string first, second;
+            SplitBottomLine(a.raw(static_cast<size_t>(i) + 1), first, second);
+            const QString fa = block::FromReg(first), fb = block::FromReg(second);
+            r.gui([self, i, fa, fb] {
                 if (!self) return;
-                self->first_[i]->setText(first);
-                self->second_[i]->setText(second);
+                self->first_[i]->setText(fa);
+                self->second_[i]->setText(fb);
             });
         }
         // A refused size read keeps the sizes shown.
-        if (!block::Step(ctx, form, "read_table;12;11", f, code)) return code;
+        const Answer b = r.exec("read_table;12;11");
+        if (!b.ok()) return r.errorDialog(b.code());
         for (int i = 0; i < kMessages; ++i) {
-            const int size = block::ItemInt(f, static_cast<size_t>(i) + 1);
-            ctx.gui([self, i, size] {
+            const int size = b.toInt(static_cast<size_t>(i) + 1);
+            r.gui([self, i, size] {
                 if (self) self->size_[i]->setCurrentIndex(size);
             });
         }
         // The header's sizes are the header block's own: nothing here touches them.
-        return 0;
     };
-    return op;
 }
 
-BlockOp FooterBlock::prepareBottomWrite() {
+BlockWork FooterBlock::prepareBottomWrite() {
     std::vector<std::pair<std::string, std::string>> lines;
     for (int i = 0; i < kMessages; ++i) {
         const std::string n = std::to_string(i + 1);
@@ -135,54 +138,37 @@ BlockOp FooterBlock::prepareBottomWrite() {
         lines.emplace_back("write_table;10;" + n + ";" + text + ";",
                            "write_table;12;" + n + ";" + std::to_string(size) + ";");
     }
-    TForm1* form = form_;
-    BlockOp op;
-    op.run = [form, lines](JobContext& ctx) -> int32_t {
-        ecr::TStringDynArray f;
-        int32_t code = 0;
+    return [lines](BlockRun& r) {
         for (const auto& [text, size] : lines) {
-            if (!block::Step(ctx, form, text, f, code)) return code;
-            if (!block::Step(ctx, form, size, f, code)) return code;
+            const Answer a = r.exec(text);
+            if (!a.ok()) return r.errorDialog(a.code());
+            const Answer b = r.exec(size);
+            if (!b.ok()) return r.errorDialog(b.code());
         }
-        return 0;
     };
-    return op;
 }
 
-BlockOp FooterBlock::prepareActMsgRead() {
-    TForm1* form = form_;
+BlockWork FooterBlock::prepareActMsgRead() {
     QPointer<FooterBlock> self(this);
-    BlockOp op;
-    op.run = [form, self](JobContext& ctx) -> int32_t {
-        ecr::TStringDynArray f;
-        int32_t code = 0;
-        if (!block::Step(ctx, form, "read_table;11;1;", f, code)) return code;
+    return [self](BlockRun& r) {
+        const Answer a = r.exec("read_table;11;1;");
+        if (!a.ok()) return r.errorDialog(a.code());
         // 0 selects "1", 9 selects "10", 10 selects "-".
-        const int index = block::ItemInt(f, 1);
-        ctx.gui([self, index] {
+        const int index = a.toInt(1);
+        r.gui([self, index] {
             if (self) self->active_->setCurrentIndex(index);
         });
-        return 0;
     };
-    return op;
 }
 
-BlockOp FooterBlock::prepareActMsgWrite() {
-    BlockOp op;
-    const int index = active_->currentIndex();
-    if (index < 0) {
-        op.refusal = W(WMsg::ActMsgNotChosen);
-        return op;
-    }
-    const std::string line = "write_table;11;1;" + std::to_string(index) + ";";
-    TForm1* form = form_;
-    op.run = [form, line](JobContext& ctx) -> int32_t {
-        ecr::TStringDynArray f;
-        int32_t code = 0;
-        block::Step(ctx, form, line, f, code);
-        return code;
+BlockWork FooterBlock::prepareActMsgWrite() {
+    const QString refused = check();
+    if (!refused.isEmpty()) return [refused](BlockRun& r) { r.refuse(refused); };
+    const std::string line = "write_table;11;1;" + std::to_string(active_->currentIndex()) + ";";
+    return [line](BlockRun& r) {
+        const Answer a = r.exec(line);
+        if (!a.ok()) r.errorDialog(a.code());
     };
-    return op;
 }
 
 }  // namespace app

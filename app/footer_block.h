@@ -6,12 +6,14 @@
 #include <QWidget>
 #include <string>
 
-#include "block_op.h"
+#include "block_run.h"
 
 class QComboBox;
 class QLineEdit;
 
 namespace app {
+
+class BlockPage;
 
 class FooterBlock : public QWidget {
     Q_OBJECT
@@ -19,17 +21,20 @@ class FooterBlock : public QWidget {
   public:
     static constexpr int kMessages = 10;
 
-    explicit FooterBlock(TForm1* form, QWidget* parent = nullptr);
+    explicit FooterBlock(BlockPage& page, QWidget* parent = nullptr);
 
     void bt_gtBottomClick();   // read the ten messages and their sizes
     void bt_putBottomClick();  // write messages 1 to 10, up to the first refused one
     void bt_gtActMsgClick();   // read the active message
     void bt_putActMsgClick();  // write the active message
 
-    BlockOp prepareBottomRead();
-    BlockOp prepareBottomWrite();
-    BlockOp prepareActMsgRead();
-    BlockOp prepareActMsgWrite();
+    BlockWork prepareBottomRead();
+    BlockWork prepareBottomWrite();
+    BlockWork prepareActMsgRead();
+    BlockWork prepareActMsgWrite();
+    // What of the block's send cannot go out as the controls stand (no active message
+    // chosen), or empty.
+    QString check() const;
 
     // A message as the register holds it (characters 1 to 64) in its two halves.
     static void SplitBottomLine(const std::string& msg, std::string& first, std::string& second);
@@ -38,7 +43,7 @@ class FooterBlock : public QWidget {
     static std::string BottomText(const std::string& first, const std::string& second);
 
   private:
-    TForm1* form_;
+    BlockPage& page_;
     QLineEdit* first_[kMessages] = {};
     QLineEdit* second_[kMessages] = {};
     QComboBox* size_[kMessages] = {};

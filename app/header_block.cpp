@@ -9,13 +9,15 @@
 #include <QPushButton>
 #include <vector>
 
+#include "block_page.h"
+#include "block_parts.h"
 #include "main_form.h"
 
 namespace app {
 
 using texts::WMsg;
 
-HeaderBlock::HeaderBlock(TForm1* form, QWidget* parent) : QWidget(parent), form_(form) {
+HeaderBlock::HeaderBlock(BlockPage& page, QWidget* parent) : QWidget(parent), page_(page) {
     setObjectName("HeaderBlock");
     auto* grid = new QGridLayout(this);
     auto* fnt = new QLabel(QString::fromUtf8("Шрифт"));
@@ -49,66 +51,61 @@ HeaderBlock::HeaderBlock(TForm1* form, QWidget* parent) : QWidget(parent), form_
 }
 
 void HeaderBlock::bt_gtHeadClick() {
-    RunBlockOp(form_, prepareRead());
+    page_.runOp("bt_gtHeadClick");
 }
 
 void HeaderBlock::bt_putHeadClick() {
-    RunBlockOp(form_, prepareWrite());
+    page_.runOp("bt_putHeadClick");
 }
 
-BlockOp HeaderBlock::prepareRead() {
-    TForm1* form = form_;
+QString HeaderBlock::check() const {
+    // An unchosen size would be refused by the link at its line, after the lines before it
+    // were stored.
+    for (int i = 0; i < kLines; ++i)
+        if (size_[i]->currentIndex() < 0) return W(WMsg::HeadSizeNotChosen).arg(i + 1);
+    return {};
+}
+
+BlockWork HeaderBlock::prepareRead() {
     QPointer<HeaderBlock> self(this);
-    BlockOp op;
-    op.run = [form, self](JobContext& ctx) -> int32_t {
-        ctx.gui([form] { form->ClrStsAll(); });
-        ecr::TStringDynArray f;
-        int32_t code = 0;
-        if (!block::Step(ctx, form, "get_header;", f, code)) return code;
+    return [self](BlockRun& r) {
+        r.clrStsAll();
+        const Answer a = r.exec("get_header;");
+        if (!a.ok()) return r.errorDialog(a.code());
         for (int i = 0; i < kLines; ++i) {
             const size_t base = 3 * static_cast<size_t>(i);
             // Every line is register text in code page 1251.
-            const QString text = block::FromReg(block::Item(f, base + 1));
-            const int size = block::ItemInt(f, base + 2);
-            const bool print = block::Item(f, base + 3) != "0";
-            ctx.gui([self, i, text, size, print] {
+            const QString text = block::FromReg(a.raw(base + 1));
+            const int size = a.toInt(base + 2);
+            const bool print = a.raw(base + 3) != "0";
+            r.gui([self, i, text, size, print] {
                 if (!self) return;
                 self->text_[i]->setText(text);
                 self->size_[i]->setCurrentIndex(size);
                 self->print_[i]->setChecked(print);
             });
         }
-        return 0;
     };
-    return op;
 }
 
-BlockOp HeaderBlock::prepareWrite() {
-    BlockOp op;
+BlockWork HeaderBlock::prepareWrite() {
+    const QString refused = check();
+    if (!refused.isEmpty()) return [refused](BlockRun& r) { r.refuse(refused); };
     std::vector<std::string> lines;
     for (int i = 0; i < kLines; ++i) {
-        const int size = size_[i]->currentIndex();
-        // An unchosen size would be refused by the link at that line, after the lines
-        // before it were already stored.
-        if (size < 0) {
-            op.refusal = W(WMsg::HeadSizeNotChosen).arg(i + 1);
-            return op;
-        }
         std::string text = ToAnsi(text_[i]->text());
         if (text.empty()) text = " ";
         lines.push_back("set_header;" + std::to_string(i + 1) + ";" + text + ";" +
-                        std::to_string(size) + ";" + (print_[i]->isChecked() ? "1" : "0") + ";");
+                        std::to_string(size_[i]->currentIndex()) + ";" +
+                        (print_[i]->isChecked() ? "1" : "0") + ";");
     }
-    TForm1* form = form_;
-    op.run = [form, lines](JobContext& ctx) -> int32_t {
-        ctx.gui([form] { form->ClrStsAll(); });
-        ecr::TStringDynArray f;
-        int32_t code = 0;
-        for (const std::string& line : lines)
-            if (!block::Step(ctx, form, line, f, code)) return code;
-        return 0;
+    return [lines](BlockRun& r) {
+        r.clrStsAll();
+        for (const std::string& line : lines) {
+            const Answer a = r.exec(line);
+            if (!a.ok()) return r.errorDialog(a.code());
+        }
     };
-    return op;
 }
 
 }  // namespace app

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "block_op.h"
+#include "block_run.h"
 
 class QCheckBox;
 class QComboBox;
@@ -12,22 +12,26 @@ class QLineEdit;
 
 namespace app {
 
+class BlockPage;
+
 class HeaderBlock : public QWidget {
     Q_OBJECT
 
   public:
     static constexpr int kLines = 12;
 
-    explicit HeaderBlock(TForm1* form, QWidget* parent = nullptr);
+    explicit HeaderBlock(BlockPage& page, QWidget* parent = nullptr);
 
     void bt_gtHeadClick();   // read the twelve lines
     void bt_putHeadClick();  // write lines 1 to 12, up to the first refused one
 
-    BlockOp prepareRead();
-    BlockOp prepareWrite();
+    BlockWork prepareRead();
+    BlockWork prepareWrite();
+    // What cannot be sent as the controls stand (a size box with nothing chosen), or empty.
+    QString check() const;
 
   private:
-    TForm1* form_;
+    BlockPage& page_;
     QLineEdit* text_[kLines] = {};
     QComboBox* size_[kLines] = {};
     QCheckBox* print_[kLines] = {};

@@ -1,16 +1,14 @@
 #include "ini_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <system_error>
+
+#include "atomic_file.h"
 
 namespace app {
 namespace {
@@ -78,44 +76,12 @@ bool keyValue(std::string_view line, std::string& key, std::string& value) {
     return !key.empty();
 }
 
-bool writeAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Replaces the file with data: a temporary file beside it, flushed, then renamed over it.
+// Replaces the file with data through the one atomic writer of the program.
 bool replaceFile(const fs::path& path, const std::string& data, std::string* error) {
-    const auto fail = [&](const std::string& what, int err) {
-        if (error) *error = what + ": " + std::strerror(err);
-        return false;
-    };
-    fs::path dir = path.parent_path();
-    if (dir.empty()) dir = ".";
-    std::string tmpl = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(tmpl.data());
-    if (fd < 0) return fail(path.string(), errno);
-    const bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
-    const int err = errno;
-    ::close(fd);
-    if (!ok) {
-        ::unlink(tmpl.c_str());
-        return fail(path.string(), err);
-    }
-    ::chmod(tmpl.c_str(), 0644);
-    if (::rename(tmpl.c_str(), path.c_str()) != 0) {
-        const int e = errno;
-        ::unlink(tmpl.c_str());
-        return fail(path.string(), e);
-    }
-    return true;
+    std::string reason;
+    if (ecr::WriteFileAtomic(path, data, &reason)) return true;
+    if (error) *error = path.string() + ": " + reason;
+    return false;
 }
 
 }  // namespace

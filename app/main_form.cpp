@@ -32,10 +32,16 @@
 #include <QVBoxLayout>
 
 #include "cp1251.h"
+#include "goods_page.h"
 #include "model.h"
+#include "other_settings_page.h"
 #include "platform/printing.h"
+#include "reports_page.h"
+#include "range_dialog.h"
+#include "receipt_page.h"
 #include "result_codes.h"
 #include "status_panel.h"
+#include "settings_page.h"
 
 namespace app {
 
@@ -254,8 +260,27 @@ void TForm1::buildWindow() {
             page = buildConnectionPage();
         } else if (name == "Repssheet") {
             page = buildReportsPage();
+            reportsPage_ = new reports::ReportsPage(*this, page);
+            // The reports page asks its ranges through the window's range dialog.
+            reportsPage_->hooks().range = [this](QWidget*, const QString& mode,
+                                                 const QString& from, const QString& to) {
+                RangeMode = mode;
+                RangeFrom = from;
+                RangeTo = to;
+                ViewBarRange();
+                return reports::RangeAnswer{OkFlag != 0, RangeFrom, RangeTo, RangeMode};
+            };
         } else if (name == "ViewSheet") {
             page = buildLogPage();
+        } else if (name == "DBsheet") {
+            goodsPage_ = new goods::GoodsPage(*this);
+            page = goodsPage_;
+        } else if (name == "SettSheet") {
+            page = settings_page_ = new SettingsPage(*this);
+        } else if (name == "rcptsheet") {
+            page = receipt_page_ = new ReceiptPage(*this);
+        } else if (name == "othersettsheet") {
+            page = other_settings_page_ = new OtherSettingsPage(*this);
         } else {
             page = new QWidget;
             new QVBoxLayout(page);
@@ -279,6 +304,11 @@ void TForm1::buildWindow() {
     scroll->setWidgetResizable(true);
     scroll->setWidget(content);
     setCentralWidget(scroll);
+    // The connection page's send and select buttons work on page D.
+    connect(child<QPushButton>("bt_sndp1"), &QPushButton::clicked, settings_page_,
+            &SettingsPage::bt_putp2Click);
+    connect(child<QPushButton>("bt_seldeselp1"), &QPushButton::clicked, settings_page_,
+            &SettingsPage::bt_seldeselallp2Click);
 
     QStatusBar* bar = statusBar();
     bar->setObjectName("StatusBar1");
@@ -354,12 +384,15 @@ void TForm1::FormCreate() {
     DataExchange->setProperty("tag", -1);
     ProgTitle = W(WMsg::Title);
     setWindowTitle(ProgTitle);
+    // 10. The select toggles run twice: every block starts deselected.
+    for (int i = 0; i < 2; ++i) reportsPage_->Button14Click();
     // 12. The scratch lists.
     TmpList.clear();
     TmpList3.clear();
     link_.BulkNoSave = false;
     // 13. Port settings and the working folder.
     readSettings();
+    OkFlag = 0;
     // 14-17.
     link_.GdsSelMode = 0;
     const QLocale locale;
@@ -480,6 +513,23 @@ void TForm1::applyModelIcon(const QString& model_text) {
     }
 }
 
+// --- range dialog ---
+
+void TForm1::ViewBarRange() {
+    goods::RangeState s;
+    s.RangeMode = RangeMode.toStdString();
+    s.RangeFrom = RangeFrom.toStdString();
+    s.RangeTo = RangeTo.toStdString();
+    s.OkFlag = OkFlag;
+    auto* dialog = new goods::TForm3(s, this);
+    desktop_->runModal(*dialog);
+    delete dialog;
+    RangeMode = QString::fromStdString(s.RangeMode);
+    RangeFrom = QString::fromStdString(s.RangeFrom);
+    RangeTo = QString::fromStdString(s.RangeTo);
+    OkFlag = s.OkFlag;
+}
+
 // --- closing ---
 
 void TForm1::closeEvent(QCloseEvent* e) {
@@ -490,6 +540,12 @@ void TForm1::closeEvent(QCloseEvent* e) {
 void TForm1::E1Click() {
     if (closing_) return;
     if (!DlgVM(3, W(WMsg::ExitQuestion))) return;
+    // Nothing typed is lost: the goods table goes to its file first; when it cannot, the
+    // program ends only when asked again with the reason.
+    QString goods_error;
+    if (goodsPage_ && !goodsPage_->saveForExit(&goods_error) &&
+        !DlgVM(3, goods_error + "\n\r" + W(WMsg::ExitQuestion)))
+        return;
     closing_ = true;
     // A running job ends between packets; its end finishes the close.
     stopJob();
@@ -499,6 +555,8 @@ void TForm1::E1Click() {
 void TForm1::finishClose() {
     if (ended_) return;
     ended_ = true;
+    // Again, for what a job's end put into the table after the exit was asked for.
+    if (goodsPage_) goodsPage_->saveForExit();
     TmpList.clear();
     TmpList3.clear();
     hide();

@@ -35,9 +35,19 @@ class QTabWidget;
 class QTimer;
 class QWidget;
 
+namespace reports {
+class ReportsPage;
+}
+namespace goods {
+class GoodsPage;
+}
+
 namespace app {
 
 class StatusPanel;
+class OtherSettingsPage;
+class ReceiptPage;
+class SettingsPage;
 
 struct FormOptions {
     std::filesystem::path iniPath;         // the settings file
@@ -61,7 +71,15 @@ class TForm1 : public QMainWindow {
     ~TForm1() override;
 
     ecr::EcrLink& link() { return link_; }
+    reports::ReportsPage* reportsPage() const { return reportsPage_; }
     IniFile& ini() { return ini_; }
+    platform::Desktop& desktop() { return *desktop_; }
+    const std::filesystem::path& programDir() const { return options_.programDir; }
+    goods::GoodsPage* goodsPage() const { return goodsPage_; }
+    // The settings pages D, E and G.
+    SettingsPage* settingsPage() const { return settings_page_; }
+    ReceiptPage* receiptPage() const { return receipt_page_; }
+    OtherSettingsPage* otherSettingsPage() const { return other_settings_page_; }
 
     // --- feedback ---
     void putSts(int panel, const QString& text);
@@ -130,6 +148,8 @@ class TForm1 : public QMainWindow {
     void bt_getp5Click();
     void cb_statusClick();
     void GetSts1();
+    // The short status read's answer ("get_status;" run by a job) shown on the window.
+    void ShowSts1(int32_t code, const ecr::TStringDynArray& fields);
     void hideblckedinfo();
 
     // --- menu ---
@@ -138,9 +158,13 @@ class TForm1 : public QMainWindow {
     void AddUnicodeFont1Click();
     void btDbgClick();
 
+    // --- range dialog: a new one for each call, answering through the shared values ---
+    void ViewBarRange();
+
     // --- shared state of the window ---
     QString CurFileName;
     QString RangeFrom, RangeTo, RangeMode;
+    int OkFlag = 0;  // the last range, filter or goods-write dialog was confirmed
     QStringList TmpList, TmpList3;
     QString DefFilter;
     int WrBaseFrom = 0;
@@ -227,6 +251,8 @@ class TForm1 : public QMainWindow {
     bool pending_disconnect_ = false;  // asked for while a job held the port
 
     QTabWidget* DataExchange = nullptr;
+    reports::ReportsPage* reportsPage_ = nullptr;
+    goods::GoodsPage* goodsPage_ = nullptr;
     StatusPanel* panels_[2] = {nullptr, nullptr};
     QPlainTextEdit* Memo1 = nullptr;
     QCheckBox* cb_msgenbl = nullptr;
@@ -241,6 +267,9 @@ class TForm1 : public QMainWindow {
     QWidget* ConnDetails = nullptr;
     QMenu* S1 = nullptr;
     QTimer* Timer1 = nullptr;
+    SettingsPage* settings_page_ = nullptr;
+    ReceiptPage* receipt_page_ = nullptr;
+    OtherSettingsPage* other_settings_page_ = nullptr;
 };
 
 }  // namespace app

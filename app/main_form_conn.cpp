@@ -100,10 +100,12 @@ QWidget* TForm1::buildConnectionPage() {
     QPushButton* getp1 = makeButton("bt_getp1", QString::fromUtf8("Отримати"));
     connect(getp1, &QPushButton::clicked, this, &TForm1::bt_getp1Click);
     tb->addWidget(busyGate(getp1));
-    // Sending, block selection and the profiles come with the settings and profile pages.
+    // Sending and block selection work on page D (bound when that page is built); the
+    // profiles come with the profile pages.
+    tb->addWidget(busyGate(makeButton("bt_sndp1", QString::fromUtf8("Відправити"))));
+    tb->addWidget(makeButton("bt_seldeselp1", QString::fromUtf8("Вибрати/Скасувати")));
     for (const auto& [name, caption] :
-         {std::pair{"bt_sndp1", "Відправити"}, std::pair{"bt_seldeselp1", "Вибрати/Скасувати"},
-          std::pair{"bt_svPrfA", "Зберегти"}, std::pair{"bt_ldPrfA", "Завантажити"}}) {
+         {std::pair{"bt_svPrfA", "Зберегти"}, std::pair{"bt_ldPrfA", "Завантажити"}}) {
         QPushButton* b = makeButton(name, QString::fromUtf8(caption));
         b->setEnabled(false);
         tb->addWidget(b);

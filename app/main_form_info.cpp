@@ -428,18 +428,26 @@ void TForm1::GetSts1() {
         const int32_t code = ctx.exec("get_status;", f);
         const bool stopped = ctx.stopped();
         ctx.gui([this, code, stopped, f] {
-            if (f[0] != "0") {
+            // A stop that came after the register answered leaves the answer standing.
+            if (stopped && (f.empty() || f[0] != "0")) {
                 stepFailed(code, stopped);
                 return;
             }
-            child<QLineEdit>("CashrN")->setText(field(f, 1));
-            const char* const boxes[] = {"cb_X2", "cb_X3", "cb_X5", "cb_X6"};
-            for (size_t i = 0; i < 4; ++i)
-                child<QCheckBox>(boxes[i])->setChecked(field(f, 4 + i) == "1");
-            setBlocked(f);
-            NoError();
+            ShowSts1(code, f);
         });
     });
+}
+
+void TForm1::ShowSts1(int32_t code, const ecr::TStringDynArray& f) {
+    if (f.empty() || f[0] != "0") {
+        ShowerrWind(ecr::ErrCodeToStr(code));
+        return;
+    }
+    child<QLineEdit>("CashrN")->setText(field(f, 1));
+    const char* const boxes[] = {"cb_X2", "cb_X3", "cb_X5", "cb_X6"};
+    for (size_t i = 0; i < 4; ++i) child<QCheckBox>(boxes[i])->setChecked(field(f, 4 + i) == "1");
+    setBlocked(f);
+    NoError();
 }
 
 }  // namespace app

@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 #include <vector>
 
+#include "block_page.h"
+#include "block_parts.h"
 #include "main_form.h"
 
 namespace app {
@@ -28,15 +30,15 @@ QCheckBox* permission(const char* name, const char* hint = kWriteHint) {
 }
 
 // Items first..last of a result line, each followed by ";".
-QString joined(const ecr::TStringDynArray& f, size_t first, size_t last) {
+QString joined(const Answer& a, size_t first, size_t last) {
     QString out;
-    for (size_t i = first; i <= last; ++i) out += block::FromReg(block::Item(f, i)) + ";";
+    for (size_t i = first; i <= last; ++i) out += block::FromReg(a.raw(i)) + ";";
     return out;
 }
 
 }  // namespace
 
-OtherSettBlock::OtherSettBlock(TForm1* form, QWidget* parent) : QWidget(parent), form_(form) {
+OtherSettBlock::OtherSettBlock(BlockPage& page, QWidget* parent) : QWidget(parent), page_(page) {
     setObjectName("OtherSettBlock");
     auto* v = new QVBoxLayout(this);
     auto* pan = new QFrame;
@@ -122,7 +124,7 @@ OtherSettBlock::OtherSettBlock(TForm1* form, QWidget* parent) : QWidget(parent),
     dbg->setObjectName("btDbg");
     dbg->setToolTip("Debug Info");
     dbg->setFixedWidth(28);
-    connect(dbg, &QPushButton::clicked, form_, &TForm1::btDbgClick);
+    connect(dbg, &QPushButton::clicked, &page_.form(), &TForm1::btDbgClick);
     v->addWidget(dbg, 0, Qt::AlignLeft);
 
     connect(block::HiddenButton(this, "bt_rdslctdETC", "R"), &QPushButton::clicked, this,
@@ -136,87 +138,70 @@ void OtherSettBlock::cb_TemplatesClick() {
 }
 
 void OtherSettBlock::bt_rdslctdETCClick() {
-    RunBlockOp(form_, prepareRead());
+    page_.runOp("bt_rdslctdETCClick");
 }
 
 void OtherSettBlock::bt_wrslctdETCClick() {
-    RunBlockOp(form_, prepareWrite());
+    page_.runOp("bt_wrslctdETCClick");
 }
 
-namespace {
-bool blockTicked(TForm1* form) {
-    auto* b = form->findChild<QCheckBox*>("cb_othersetting");
-    return b && b->isChecked();
-}
-}  // namespace
-
-void OtherSettBlock::bt_getp7Click() {
-    form_->ClrStsAll();
-    if (blockTicked(form_)) bt_rdslctdETCClick();
-}
-
-void OtherSettBlock::bt_putp7Click() {
-    form_->ClrStsAll();
-    if (blockTicked(form_)) bt_wrslctdETCClick();
-}
-
-BlockOp OtherSettBlock::prepareRead() {
-    TForm1* form = form_;
+BlockWork OtherSettBlock::prepareRead() {
     QPointer<OtherSettBlock> self(this);
     // The passwords block of the settings page shows the two passwords read here.
-    QPointer<QLineEdit> srvpwd = form->findChild<QLineEdit*>("srvpwd");
-    QPointer<QLineEdit> admpwd = form->findChild<QLineEdit*>("admpwd");
-    BlockOp op;
-    op.run = [form, self, srvpwd, admpwd](JobContext& ctx) -> int32_t {
-        ctx.gui([form] { form->ClrStsAll(); });
-        ecr::TStringDynArray f;
-        int32_t code = 0;
-        auto fill = [&ctx, self](auto fn) {
-            ctx.gui([self, fn] {
+    QPointer<QLineEdit> srvpwd = page_.form().findChild<QLineEdit*>("srvpwd");
+    QPointer<QLineEdit> admpwd = page_.form().findChild<QLineEdit*>("admpwd");
+    return [self, srvpwd, admpwd](BlockRun& r) {
+        r.clrStsAll();
+        auto fill = [&r, self](auto fn) {
+            r.gui([self, fn] {
                 if (self) fn(*self);
             });
         };
-        if (!block::Step(ctx, form, "read_table;5;1", f, code)) return code;
-        const QString srv = block::FromReg(block::Item(f, 1));
-        ctx.gui([srvpwd, srv] {
-            if (srvpwd) srvpwd->setText(srv);
+        auto text = [&r](QPointer<QLineEdit> e, const QString& t) {
+            r.gui([e, t] {
+                if (e) e->setText(t);
+            });
+        };
+        const Answer srv = r.exec("read_table;5;1");
+        if (!srv.ok()) return r.errorDialog(srv.code());
+        text(srvpwd, block::FromReg(srv.raw(1)));
+        const Answer power = r.exec("read_table;22;1");
+        if (!power.ok()) return r.errorDialog(power.code());
+        const QString p = joined(power, 1, 5);
+        fill([p](OtherSettBlock& b) { b.parpower_->setText(p); });
+        const Answer key = r.exec("read_table;30;1");
+        if (!key.ok()) return r.errorDialog(key.code());
+        const QString k = block::FromReg(key.raw(1));
+        fill([k](OtherSettBlock& b) { b.krtcrd_->setText(k); });
+        const Answer adm = r.exec("read_table;33;1");
+        if (!adm.ok()) return r.errorDialog(adm.code());
+        text(admpwd, block::FromReg(adm.raw(1)));
+        const Answer tone = r.exec("read_table;39;1");
+        if (!tone.ok()) return r.errorDialog(tone.code());
+        const bool t = tone.raw(1) != "0";
+        fill([t](OtherSettBlock& b) { b.dsbltone_->setChecked(t); });
+        const Answer contrast = r.exec("read_table;40;1");
+        if (!contrast.ok()) return r.errorDialog(contrast.code());
+        const QString c = joined(contrast, 1, 5);
+        fill([c](OtherSettBlock& b) { b.displcontrast_->setText(c); });
+        const Answer freq = r.exec("read_table;41;3");
+        if (!freq.ok()) return r.errorDialog(freq.code());
+        const QString f1 = block::FromReg(freq.raw(1)), f2 = block::FromReg(freq.raw(2));
+        fill([f1, f2](OtherSettBlock& b) {
+            b.srvfreq_[0]->setText(f1);
+            b.srvfreq_[1]->setText(f2);
         });
-        if (!block::Step(ctx, form, "read_table;22;1", f, code)) return code;
-        const QString power = joined(f, 1, 5);
-        fill([power](OtherSettBlock& b) { b.parpower_->setText(power); });
-        if (!block::Step(ctx, form, "read_table;30;1", f, code)) return code;
-        const QString key = block::FromReg(block::Item(f, 1));
-        fill([key](OtherSettBlock& b) { b.krtcrd_->setText(key); });
-        if (!block::Step(ctx, form, "read_table;33;1", f, code)) return code;
-        const QString adm = block::FromReg(block::Item(f, 1));
-        ctx.gui([admpwd, adm] {
-            if (admpwd) admpwd->setText(adm);
-        });
-        if (!block::Step(ctx, form, "read_table;39;1", f, code)) return code;
-        const bool tone = block::Item(f, 1) != "0";
-        fill([tone](OtherSettBlock& b) { b.dsbltone_->setChecked(tone); });
-        if (!block::Step(ctx, form, "read_table;40;1", f, code)) return code;
-        const QString contrast = joined(f, 1, 5);
-        fill([contrast](OtherSettBlock& b) { b.displcontrast_->setText(contrast); });
-        if (!block::Step(ctx, form, "read_table;41;3", f, code)) return code;
-        const QString freq1 = block::FromReg(block::Item(f, 1));
-        const QString freq2 = block::FromReg(block::Item(f, 2));
-        fill([freq1, freq2](OtherSettBlock& b) {
-            b.srvfreq_[0]->setText(freq1);
-            b.srvfreq_[1]->setText(freq2);
-        });
-        if (!block::Step(ctx, form, "read_table;13;9", f, code)) return code;
+        const Answer tpl = r.exec("read_table;13;9");
+        if (!tpl.ok()) return r.errorDialog(tpl.code());
         for (int i = 0; i < kTemplates; ++i) {
-            const QString t =
-                block::TrimBlanks(block::FromReg(block::Item(f, static_cast<size_t>(i) + 1)));
-            fill([i, t](OtherSettBlock& b) { b.template_[i]->setText(t); });
+            const QString v =
+                block::TrimBlanks(block::FromReg(tpl.raw(static_cast<size_t>(i) + 1)));
+            fill([i, v](OtherSettBlock& b) { b.template_[i]->setText(v); });
         }
-        return 0;
     };
-    return op;
 }
 
-BlockOp OtherSettBlock::prepareWrite() {
+BlockWork OtherSettBlock::prepareWrite() {
     auto trimmed = [](const QLineEdit* e) { return ToAnsi(block::TrimBlanks(e->text())); };
     std::vector<std::string> lines;
     const bool templates = wrTemplates_->isChecked();
@@ -234,18 +219,14 @@ BlockOp OtherSettBlock::prepareWrite() {
     if (wrFreq_->isChecked())
         lines.push_back("write_table;41;3;" + trimmed(srvfreq_[0]) + ";" + trimmed(srvfreq_[1]) +
                         ";");
-    BlockOp op;
-    if (lines.empty() && !templates) return op;  // nothing permitted: nothing to do
-    TForm1* form = form_;
-    op.run = [form, lines, templates](JobContext& ctx) -> int32_t {
-        if (templates) ctx.gui([form] { form->ClrStsAll(); });
-        ecr::TStringDynArray f;
-        int32_t code = 0;
-        for (const std::string& line : lines)
-            if (!block::Step(ctx, form, line, f, code)) return code;
-        return 0;
+    if (lines.empty() && !templates) return {};  // nothing permitted: nothing to do
+    return [lines, templates](BlockRun& r) {
+        if (templates) r.clrStsAll();
+        for (const std::string& line : lines) {
+            const Answer a = r.exec(line);
+            if (!a.ok()) return r.errorDialog(a.code());
+        }
     };
-    return op;
 }
 
 }  // namespace app

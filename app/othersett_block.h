@@ -6,7 +6,7 @@
 
 #include <QWidget>
 
-#include "block_op.h"
+#include "block_run.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -15,26 +15,25 @@ class QPushButton;
 
 namespace app {
 
+class BlockPage;
+
 class OtherSettBlock : public QWidget {
     Q_OBJECT
 
   public:
     static constexpr int kTemplates = 8;
 
-    explicit OtherSettBlock(TForm1* form, QWidget* parent = nullptr);
+    explicit OtherSettBlock(BlockPage& page, QWidget* parent = nullptr);
 
     void bt_rdslctdETCClick();  // read
     void bt_wrslctdETCClick();  // write what is permitted
     void cb_TemplatesClick();   // the templates group follows its write box
-    // The page's toolbar: the block's read or write when its check box is ticked.
-    void bt_getp7Click();
-    void bt_putp7Click();
 
-    BlockOp prepareRead();
-    BlockOp prepareWrite();
+    BlockWork prepareRead();
+    BlockWork prepareWrite();
 
   private:
-    TForm1* form_;
+    BlockPage& page_;
     QLineEdit* parpower_ = nullptr;
     QCheckBox* dsbltone_ = nullptr;
     QLineEdit* displcontrast_ = nullptr;

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <vector>
 
+#include "block_page.h"
+#include "block_parts.h"
 #include "main_form.h"
 #include "result_codes.h"
 
@@ -15,7 +17,7 @@ namespace app {
 
 using texts::WMsg;
 
-RcptOtherBlock::RcptOtherBlock(TForm1* form, QWidget* parent) : QWidget(parent), form_(form) {
+RcptOtherBlock::RcptOtherBlock(BlockPage& page, QWidget* parent) : QWidget(parent), page_(page) {
     setObjectName("RcptOtherBlock");
     auto* grid = new QGridLayout(this);
     auto label = [&](const char* name, const char* text, int row) {
@@ -49,47 +51,45 @@ RcptOtherBlock::RcptOtherBlock(TForm1* form, QWidget* parent) : QWidget(parent),
 }
 
 void RcptOtherBlock::bt_rcptotherClick() {
-    RunBlockOp(form_, prepareRead());
+    page_.runOp("bt_rcptotherClick");
 }
 
 void RcptOtherBlock::bt_rcptothwrClick() {
-    RunBlockOp(form_, prepareWrite());
+    page_.runOp("bt_rcptothwrClick");
 }
 
-BlockOp RcptOtherBlock::prepareRead() {
-    TForm1* form = form_;
+BlockWork RcptOtherBlock::prepareRead() {
     QPointer<RcptOtherBlock> self(this);
-    BlockOp op;
-    op.run = [form, self](JobContext& ctx) -> int32_t {
-        ctx.gui([form] { form->ClrStsAll(); });
-        ecr::TStringDynArray f;
-        int32_t code = 0;
-        if (!block::Step(ctx, form, "read_table;44;1", f, code)) return code;
-        const QString limit = block::FromReg(block::Item(f, 1));
-        ctx.gui([self, limit] {
-            if (self) self->limit_->setText(limit);
+    return [self](BlockRun& r) {
+        r.clrStsAll();
+        const Answer limit = r.exec("read_table;44;1");
+        if (!limit.ok()) return r.errorDialog(limit.code());
+        const QString l = block::FromReg(limit.raw(1));
+        r.gui([self, l] {
+            if (self) self->limit_->setText(l);
         });
-        if (!block::Step(ctx, form, "read_table;14;1", f, code)) return code;
-        const QString interval = block::FromReg(block::Item(f, 1));
-        ctx.gui([self, interval] {
-            if (self) self->interval_->setText(interval);
+        const Answer interval = r.exec("read_table;14;1");
+        if (!interval.ok()) return r.errorDialog(interval.code());
+        const QString iv = block::FromReg(interval.raw(1));
+        r.gui([self, iv] {
+            if (self) self->interval_->setText(iv);
         });
-        if (!block::Step(ctx, form, "read_table;18;1", f, code)) return code;
-        const bool nocopy = block::Item(f, 1) != "0";
-        ctx.gui([self, nocopy] {
-            if (self) self->nocopy_->setChecked(nocopy);
+        const Answer nocopy = r.exec("read_table;18;1");
+        if (!nocopy.ok()) return r.errorDialog(nocopy.code());
+        const bool nc = nocopy.raw(1) != "0";
+        r.gui([self, nc] {
+            if (self) self->nocopy_->setChecked(nc);
         });
-        if (!block::Step(ctx, form, "read_table;19;1", f, code)) return code;
-        const bool small = block::Item(f, 1) != "0";
-        ctx.gui([self, small] {
-            if (self) self->smallfont_->setChecked(small);
+        const Answer small = r.exec("read_table;19;1");
+        if (!small.ok()) return r.errorDialog(small.code());
+        const bool sm = small.raw(1) != "0";
+        r.gui([self, sm] {
+            if (self) self->smallfont_->setChecked(sm);
         });
-        return 0;
     };
-    return op;
 }
 
-BlockOp RcptOtherBlock::prepareWrite() {
+BlockWork RcptOtherBlock::prepareWrite() {
     struct Value {
         std::string line;
         WMsg label;
@@ -103,31 +103,18 @@ BlockOp RcptOtherBlock::prepareWrite() {
         {std::string("write_table;19;1;") + (smallfont_->isChecked() ? "1;" : "0;"),
          WMsg::LbRcptEjSmallFont},
     };
-    TForm1* form = form_;
-    BlockOp op;
-    op.run = [form, values](JobContext& ctx) -> int32_t {
+    TForm1* form = &page_.form();
+    return [values, form](BlockRun& r) {
         // The register may refuse the interval, which its keyboard sets: the values after a
         // refused one are still sent, and each refusal is reported with its value's name.
-        int32_t first = 0;
-        ecr::TStringDynArray f;
+        // A lost line or a stop ends it (the next command does not run).
         for (const Value& v : values) {
-            const int32_t code = ctx.exec(v.line, f);
-            if (!f.empty() && f[0] == "0") continue;
-            if (first == 0) first = code;
-            const bool stopped = ctx.stopped() && code == 314;
-            const std::string text = ToAnsi(W(v.label)) + ": " + ecr::ErrCodeToStr(code);
-            ctx.gui([form, text, stopped] {
-                if (stopped)
-                    form->msg_put(text);
-                else
-                    form->ShowerrWind(text);
-            });
-            // Nothing more can reach a register whose line was lost, or after a stop.
-            if (stopped || !ctx.link.PortOpened) break;
+            const Answer a = r.exec(v.line);
+            if (a.ok()) continue;
+            const std::string text = ToAnsi(W(v.label)) + ": " + ecr::ErrCodeToStr(a.code());
+            r.gui([form, text] { form->ShowerrWind(text); });
         }
-        return first;
     };
-    return op;
 }
 
 }  // namespace app

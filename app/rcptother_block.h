@@ -5,27 +5,29 @@
 
 #include <QWidget>
 
-#include "block_op.h"
+#include "block_run.h"
 
 class QCheckBox;
 class QLineEdit;
 
 namespace app {
 
+class BlockPage;
+
 class RcptOtherBlock : public QWidget {
     Q_OBJECT
 
   public:
-    explicit RcptOtherBlock(TForm1* form, QWidget* parent = nullptr);
+    explicit RcptOtherBlock(BlockPage& page, QWidget* parent = nullptr);
 
     void bt_rcptotherClick();  // read
     void bt_rcptothwrClick();  // write
 
-    BlockOp prepareRead();
-    BlockOp prepareWrite();
+    BlockWork prepareRead();
+    BlockWork prepareWrite();
 
   private:
-    TForm1* form_;
+    BlockPage& page_;
     QLineEdit* limit_ = nullptr;
     QLineEdit* interval_ = nullptr;
     QCheckBox* nocopy_ = nullptr;

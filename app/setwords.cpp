@@ -2,7 +2,6 @@
 // to the window's controls. Controls not named here keep their design captions in both builds;
 // a row whose control does not exist (yet) is skipped.
 #include <QAbstractButton>
-#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
@@ -32,7 +31,6 @@ struct Row {
     const char* name;
     Prop prop;
     std::initializer_list<Piece> text;
-    const char* field = nullptr;  // a grid column's field name
 };
 
 QString compose(std::initializer_list<Piece> pieces) {
@@ -54,43 +52,30 @@ const Row kRows[] = {
     {"lb_72hours", Prop::Hint, {WMsg::Hours72Hint}},
     {"lb_personalization", Prop::Caption, {WMsg::Personalization, " !"}},
     {"lb_personalization", Prop::Hint, {WMsg::PersonalizationHint}},
-    {"gr_tax", Prop::Hint, {WMsg::GrTaxHint}},
-    // Goods grid titles, by field name.
-    {"DBGrid1", Prop::Column, {WMsg::GdsColCode}, "code"},
-    {"DBGrid1", Prop::Column, {WMsg::GdsColName}, "name"},
-    {"DBGrid1", Prop::Column, {WMsg::GdsColPrice}, "price"},
-    {"DBGrid1", Prop::Column, {WMsg::GdsColDep}, "dep"},
-    {"DBGrid1", Prop::Column, {WMsg::GdsColTax}, "tax"},
-    {"DBGrid1", Prop::Column, {WMsg::GdsColQty}, "qty"},
-    {"DBGrid1", Prop::Column, {WMsg::GdsColDiv}, "div"},
-    {"DBGrid1", Prop::Column, {WMsg::GdsColBarcode}, "barcode"},
-    {"DBGrid1", Prop::Column, {WMsg::GdsColRecntdsbl}, "recntdsbl"},
-    {"DBGrid1", Prop::Column, {WMsg::GdsColSldsbl}, "sldsbl"},
-    {"DBGrid1", Prop::Column, {WMsg::GdsColSnglsl}, "snglsl"},
-    {"DBGrid1", Prop::Column, {WMsg::GdsColChQty}, "chqty"},
-    // Goods page.
-    {"bt_mkorputbindata", Prop::Hint, {WMsg::GdsMkBinHint, "\n\r", WMsg::GdsMkBinSendHint}},
+    {"gr_tax", Prop::Hint, {WMsg::SetVatReadOnly}},
+    // Goods page (the grid's column titles come from the table through the grid's model).
+    {"bt_mkorputbindata", Prop::Hint, {WMsg::GdsBinDataHint, "\n\r", WMsg::GdsBinDataHint2}},
     {"pan_filter", Prop::Hint, {WMsg::GdsFilter}},
     {"filterstr", Prop::Placeholder, {WMsg::GdsFilterPlace}},
-    {"cboxFunclist", Prop::Placeholder, {WMsg::GdsFuncPlace}},
-    {"cboxFunclist", Prop::Hint, {WMsg::GdsFuncHint}},
-    {"cboxFieldList", Prop::Placeholder, {WMsg::GdsFieldPlace}},
-    {"cboxFieldList", Prop::Hint, {WMsg::GdsFieldHint}},
-    {"cbfltronoff", Prop::Hint, {WMsg::GdsFilterOnOff}},
-    {"lbFltronoff", Prop::Caption, {WMsg::GdsFilterOnOff}},
-    {"rb_codeNum", Prop::Caption, {WMsg::GdsDelCode}},
-    {"rb_total", Prop::Caption, {WMsg::GdsDelAll}},
-    {"rb_barcode", Prop::Caption, {WMsg::GdsDelBarcode}},
-    {"rb_coderange", Prop::Caption, {WMsg::GdsDelRange}},
+    {"cboxFunclist", Prop::Placeholder, {WMsg::GdsFuncListPlace}},
+    {"cboxFunclist", Prop::Hint, {WMsg::GdsFuncListHint}},
+    {"cboxFieldList", Prop::Placeholder, {WMsg::GdsFieldListPlace}},
+    {"cboxFieldList", Prop::Hint, {WMsg::GdsFieldListHint}},
+    {"cbfltronoff", Prop::Hint, {WMsg::GdsFilterSwitch}},
+    {"lbFltronoff", Prop::Caption, {WMsg::GdsFilterSwitch}},
+    {"rb_codeNum", Prop::Caption, {WMsg::GdsModeCode}},
+    {"rb_total", Prop::Caption, {WMsg::GdsModeTotal}},
+    {"rb_barcode", Prop::Caption, {WMsg::GdsModeBarcode}},
+    {"rb_coderange", Prop::Caption, {WMsg::GdsModeRange}},
     {"bt_filter", Prop::Caption, {WMsg::GdsFilter}},
-    {"bt_dataon", Prop::Hint, {WMsg::GdsDataOn}},
-    {"bt_DataOff", Prop::Hint, {WMsg::GdsDataOff}},
-    {"bt_loadtodbfrom", Prop::Hint, {WMsg::GdsLoadFrom}},
-    {"bt_putqty", Prop::Hint, {WMsg::GdsPutQty}},
-    {"bt_combGet", Prop::Hint, {WMsg::GdsCombGet}},
-    {"bt_combPut", Prop::Hint, {WMsg::GdsCombPut}},
+    {"bt_dataon", Prop::Hint, {WMsg::GdsConnectHint}},
+    {"bt_DataOff", Prop::Hint, {WMsg::GdsDisconnectHint}},
+    {"bt_loadtodbfrom", Prop::Hint, {WMsg::GdsLoadFromHint}},
+    {"bt_putqty", Prop::Hint, {WMsg::GdsPutQtyHint}},
+    {"bt_combGet", Prop::Hint, {WMsg::GdsCombGetHint}},
+    {"bt_combPut", Prop::Hint, {WMsg::GdsCombPutHint}},
     // Departments.
-    {"bt_departmclr", Prop::Caption, {WMsg::DepClear}},
+    {"bt_departmclr", Prop::Caption, {WMsg::SetClear}},
     // Pages.
     {"ConnctECRInfSheet", Prop::Caption, {WMsg::PageConnection}},
     {"SettSheet", Prop::Caption, {WMsg::PageSettings}},
@@ -111,11 +96,12 @@ const Row kRows[] = {
     {"lbParity", Prop::Caption, {WMsg::ParityLabel}},
     {"lbByteSize", Prop::Caption, {WMsg::DataBitsLabel}},
     {"lbStopBits", Prop::Caption, {WMsg::StopBitsLabel}},
-    // Reports page.
+    // Reports page: the report block.
     {"GroupBox15", Prop::Caption, {""}},
-    {"lb_xrep", Prop::Caption, {WMsg::RpReportsLabel}},
-    {"lb_fiscrep", Prop::Caption, {WMsg::RpFiscalLabel}},
-    {"lb_goodsrep", Prop::Caption, {WMsg::RpGoodsLabel}},
+    {"lb_xrep", Prop::Caption, {WMsg::RpXReports}},
+    {"lb_fiscrep", Prop::Caption, {WMsg::RpFiscReports}},
+    {"lb_goodsrep", Prop::Caption, {WMsg::RpGoodsReports}},
+    // Status block: the report and shift boxes.
     {"cb_X2", Prop::Hint, {WMsg::Report, " X2, ", WMsg::IfTicked, ", ", WMsg::HasData}},
     {"cb_X3", Prop::Hint, {WMsg::Report, " X3, ", WMsg::IfTicked, ", ", WMsg::HasData}},
     {"cb_X5", Prop::Hint, {WMsg::Report, " X5, ", WMsg::IfTicked, ", ", WMsg::HasData}},
@@ -144,11 +130,11 @@ const Row kRows[] = {
     {"lbServDate", Prop::Caption, {WMsg::LbServiceDate}},
     {"grECRinf", Prop::Caption, {WMsg::EcrInfoGroup}},
     // Settings pages: the settings page, the additional settings, the receipt page.
-    {"cb_cashrs", Prop::Caption, {WMsg::CbCashiers}},
-    {"cb_dattim", Prop::Caption, {WMsg::CbDateTime}},
+    {"cb_cashrs", Prop::Caption, {WMsg::SetCashiers}},
+    {"cb_dattim", Prop::Caption, {WMsg::SetDateTime}},
     {"lbsrvdat", Prop::Caption, {WMsg::LbServiceDate}},
-    {"lbOthSrvpwd", Prop::Caption, {WMsg::LbSeniorCashier}},
-    {"lbOthadmpwd", Prop::Caption, {WMsg::LbAdmin}},
+    {"lbOthSrvpwd", Prop::Caption, {WMsg::SetSeniorPwd}},
+    {"lbOthadmpwd", Prop::Caption, {WMsg::SetAdminPwd}},
     {"lbothdsbltone", Prop::Caption, {WMsg::LbNoKeyTones}},
     {"lbOthpowerpar", Prop::Caption, {WMsg::LbPowerPar}},
     {"lbOthdisplcontr", Prop::Caption, {WMsg::LbContrast}},
@@ -158,8 +144,8 @@ const Row kRows[] = {
     {"gr_interactmode", Prop::Caption, {WMsg::GrConsole}},
     {"gr_interactmode", Prop::Hint, {WMsg::GrConsoleHint}},
     {"btDoIt", Prop::Hint, {WMsg::BtDoItHint}},
-    {"gre_prhead", Prop::Caption, {"     ", WMsg::RcHeadLines}},
-    {"gre_prbottom", Prop::Caption, {"     ", WMsg::RcBottomLines}},
+    {"gre_prhead", Prop::Caption, {"     ", WMsg::SetHeader}},
+    {"gre_prbottom", Prop::Caption, {"     ", WMsg::SetBottom}},
     {"lbRcptsinterv", Prop::Caption, {WMsg::LbRcptInterval}},
     {"lbLimitamountrcpt", Prop::Caption, {WMsg::LbRcptLimit}},
     {"lbDsblrcptcopy", Prop::Caption, {WMsg::LbRcptNoCopy}},
@@ -223,24 +209,12 @@ const Row kRows[] = {
     {"bt_seldeselallp3", Prop::Hint, {WMsg::SelectHint}},
 };
 
-// A grid column's title, by the field name its model gives in the title's user role.
-void setColumnTitle(QAbstractItemView* grid, const char* field, const QString& text) {
-    QAbstractItemModel* model = grid->model();
-    if (!model) return;
-    for (int c = 0; c < model->columnCount(); ++c) {
-        const QString f = model->headerData(c, Qt::Horizontal, Qt::UserRole).toString();
-        if (f.compare(QLatin1String(field), Qt::CaseInsensitive) == 0)
-            model->setHeaderData(c, Qt::Horizontal, text);
-    }
-}
-
 }  // namespace
 
 std::vector<StartupTarget> StartupTextTargets() {
     std::vector<StartupTarget> out;
     for (const Row& row : kRows)
-        out.push_back({QString::fromLatin1(row.name), row.prop,
-                       row.field ? QString::fromLatin1(row.field) : QString(), compose(row.text)});
+        out.push_back({QString::fromLatin1(row.name), row.prop, compose(row.text)});
     return out;
 }
 
@@ -248,11 +222,6 @@ void TForm1::setwords() {
     for (const Row& row : kRows) {
         const QString name = QString::fromLatin1(row.name);
         const QString text = compose(row.text);
-        if (row.prop == Prop::Column) {
-            if (auto* grid = findChild<QAbstractItemView*>(name))
-                setColumnTitle(grid, row.field, text);
-            continue;
-        }
         // Menu items are actions; everything else is a widget.
         if (QAction* a = findChild<QAction*>(name)) {
             if (row.prop == Prop::Caption) {
@@ -286,12 +255,13 @@ void TForm1::setwords() {
                 w->setStatusTip(text);
                 break;
             case Prop::Placeholder:
-                if (auto* e = qobject_cast<QLineEdit*>(w))
+                if (auto* e = qobject_cast<QLineEdit*>(w)) {
                     e->setPlaceholderText(text);
-                else if (auto* c = qobject_cast<QComboBox*>(w))
+                } else if (auto* c = qobject_cast<QComboBox*>(w)) {
                     c->setPlaceholderText(text);
-                break;
-            case Prop::Column:
+                    // An editable combo shows its edit's placeholder instead.
+                    if (QLineEdit* edit = c->lineEdit()) edit->setPlaceholderText(text);
+                }
                 break;
         }
     }

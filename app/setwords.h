@@ -6,13 +6,12 @@
 
 namespace app {
 
-enum class StartupProp { Caption, Hint, Placeholder, Column };
+enum class StartupProp { Caption, Hint, Placeholder };
 
 struct StartupTarget {
     QString name;  // the control's (or menu item's) object name
     StartupProp prop;
-    QString field;  // Column: the grid column's field name
-    QString text;   // the text of the active build
+    QString text;  // the text of the active build
 };
 
 // Every row of the start-up texts, in the order setwords applies them.

@@ -1,96 +1,105 @@
-// Arbitrary bytes as the register's answer, to a transaction and to a bulk transfer.
-// The exchange must always end, never read past a buffer, and leave the link idle.
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
-
+// Arbitrary bytes as the register's answer, to a transaction and to a bulk transfer, on a line
+// in memory (fast). The first byte steers the line: a stop request after some reads, reads
+// that fail once the answer is used up, writes that fail. Every exchange ends, leaves the
+// link idle, and comes to what the packet rules say; an answer without data and without a
+// success packet never gives 0; after a stop the next exchange gets its own answer.
 #include <cstdint>
 #include <cstdlib>
-#include <string>
-#include <thread>
+#include <memory>
+#include <vector>
 
 #include "ecr_link.h"
+#include "reply_oracle.h"
 
 namespace {
 
-struct Line {
-    int master = -1;
-    std::string slave;
-    Line() {
-        int s = -1;
-        char name[256];
-        if (openpty(&master, &s, name, nullptr, nullptr) != 0) std::abort();
-        struct termios t;
-        tcgetattr(s, &t);
-        cfmakeraw(&t);
-        tcsetattr(s, TCSANOW, &t);
-        slave = name;
-        // Keeping our own slave descriptor open keeps the master readable between opens.
-        fcntl(master, F_SETFL, O_NONBLOCK);
+// Counts the link's reads and asks for a stop after a given number of them.
+class SteeredLine : public ecr::MemoryLine {
+  public:
+    int32_t read(uint8_t* buf, int32_t n, ecr::LineClock::time_point deadline) override {
+        if (stop_after >= 0 && reads++ == stop_after) link->StopReq = true;
+        return MemoryLine::read(buf, n, deadline);
     }
-    void drain() const {
-        char buf[4096];
-        while (read(master, buf, sizeof buf) > 0) {
-        }
+    ecr::EcrLink* link = nullptr;
+    int stop_after = -1;
+    int reads = 0;
+};
+
+struct World {
+    ecr::EcrLink link;
+    std::shared_ptr<SteeredLine> line = std::make_shared<SteeredLine>();
+    World() {
+        link.hooks.beep = [](int, int) {};
+        link.hooks.sleep = [](int) {};
+        line->link = &link;
+        link.MkCmdFrame(std::string_view("GS"));
     }
 };
 
-ecr::EcrLink& link(const Line& line) {
-    static ecr::EcrLink l;
-    static bool init = false;
-    if (!init) {
-        init = true;
-        l.sio.setResolver([path = line.slave](int) { return path; });
-        l.hooks.beep = [](int, int) {};
-        l.hooks.sleep = [](int) {};
-        l.PortCfg.PortNo = 1;
-        ecr::SetBaudIdx(l.PortCfg, 16);
-        ecr::SetDataBitsIdx(l.PortCfg, 3);
-    }
-    return l;
+void check(bool ok) {
+    if (!ok) std::abort();
 }
 
-bool ensureOpen(ecr::EcrLink& l) {
-    if (!l.PortOpened && !l.OpenCom()) return false;
-    // Short deadlines keep every run quick; the logic does not depend on their length.
-    l.sio.sio_SetReadTimeouts(1, 10, 0);
-    return true;
+// One exchange; the answer goes out once the frame has.
+int32_t run(World& w, bool bulk, const std::vector<uint8_t>& answer) {
+    ecr::EcrLink& l = w.link;
+    if (!l.PortOpened) l.OpenLine(w.line);
+    w.line->clearWritten();
+    w.line->answerNextFrame(answer);
+    l.KeepData = 'm';
+    l.NoSave = true;
+    l.BulkNoSave = true;
+    const int32_t rc = bulk ? l.BulkSendRcv() : l.SendRcv();
+    check(l.PortReady);
+    check(rc == l.LastErr);
+    check(!(bulk ? l.BulkNoSave : l.NoSave));
+    return rc;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Line line;
-    if (size < 1 || size > 3000) return 0;
-    ecr::EcrLink& l = link(line);
+    static World w;
+    if (size < 1) return 0;
+    const uint8_t steer = data[0];
+    const std::vector<uint8_t> answer(data + 1, data + size);
+    const fuzzing::Outcome want = fuzzing::expectedOutcome(answer.data(), answer.size());
+    const bool stop = steer & 0x10;
+    const bool fail_reads = steer & 0x20;
+    const int32_t fail_writes =
+        (steer & 0x40) ? (steer & 0x80 ? ecr::ByteSource::kGone : ecr::ByteSource::kFailed) : 0;
+    ecr::EcrLink& l = w.link;
     for (int bulk = 0; bulk < 2; ++bulk) {
-        if (!ensureOpen(l)) std::abort();
-        line.drain();
-        l.MkCmdFrame(std::string_view("GS"));
-        l.KeepData = 'm';
-        l.NoSave = true;
-        l.BulkNoSave = true;
-        // The link drops stale input before it writes, so the answer goes out once the
-        // frame has arrived.
-        std::thread answer([&] {
-            struct pollfd p {
-                line.master, POLLIN, 0
-            };
-            poll(&p, 1, 1000);
-            size_t off = 0;
-            while (off < size) {
-                ssize_t n = write(line.master, data + off, size - off);
-                if (n <= 0) break;
-                off += static_cast<size_t>(n);
-            }
-        });
-        const int32_t rc = bulk ? l.BulkSendRcv() : l.SendRcv();
-        answer.join();
-        if (!l.PortReady) std::abort();
-        if (rc != l.LastErr) std::abort();
-        if (l.RcvData.size() > size) std::abort();
+        w.line->stop_after = stop ? steer & 0x0F : -1;
+        w.line->reads = 0;
+        w.line->failWhenEmpty(fail_reads ? ecr::ByteSource::kGone : 0);
+        w.line->failWrites(fail_writes);
+        l.StopReq = false;
+        const int32_t rc = run(w, bulk, answer);
+        if (fail_writes) {
+            check(rc == 301);
+            check(w.line->written().empty());
+            check(bool(l.PortOpened) == (fail_writes == ecr::ByteSource::kFailed));
+        } else if (stop && rc == 314) {
+            check(l.RcvData.empty());
+            check(l.PortOpened);
+            check(w.line->pending() == 0);
+        } else {
+            check(rc == want.code);
+            // No data and no success packet: never a success.
+            check(rc != 0 || !want.data.empty() || want.acked);
+            if (rc == 0) check(l.RcvData == want.data);
+            check(bool(l.PortOpened) == !(bulk ? want.closes_bulk : want.closes_text));
+        }
+
+        // Whatever came before, the next exchange gets its own answer.
+        w.line->stop_after = -1;
+        w.line->failWhenEmpty(0);
+        w.line->failWrites(0);
+        l.StopReq = false;
+        static const std::vector<uint8_t> good = {0x06, 0x05, 0x00, 0x00, 'o', 'k', '!', 0, 0};
+        check(run(w, bulk, good) == 0);
+        check(l.RcvData == std::vector<uint8_t>({'o', 'k', '!'}));
     }
     return 0;
 }

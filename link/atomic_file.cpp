@@ -19,11 +19,16 @@ bool fail(std::string* error, int err) {
 
 }  // namespace
 
-bool WriteFileAtomic(const std::filesystem::path& path, std::string_view data,
-                     std::string* error) {
+bool WriteFileAtomic(const std::filesystem::path& path, std::string_view data, std::string* error) {
     const std::filesystem::path folder =
         path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    std::string templ = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    // A name near the system's limit must still leave room for the temporary one.
+    const std::string base = path.filename().string().substr(0, 64);
+    std::string templ = (folder / ("." + base + ".XXXXXX")).string();
+    // A file that is replaced keeps its permissions; a new one is readable like any other.
+    mode_t mode = 0644;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) mode = st.st_mode & 0777;
     std::vector<char> name(templ.begin(), templ.end());
     name.push_back('\0');
     // mkstemp creates the file with O_EXCL: an existing name, a link among them, is never opened.
@@ -34,8 +39,7 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view data,
         ::unlink(name.data());
         return fail(error, err);
     };
-    // mkstemp makes the file private; the program's files are readable like any other.
-    if (::fchmod(fd, 0644) != 0) return give_up(errno);
+    if (::fchmod(fd, mode) != 0) return give_up(errno);
     size_t done = 0;
     while (done < data.size()) {
         const ssize_t n = ::write(fd, data.data() + done, data.size() - done);

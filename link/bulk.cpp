@@ -3,7 +3,8 @@
 
 namespace ecr {
 
-EcrLink::Step EcrLink::BulkRcvPacket(int count, int& packets, char& sign) {
+EcrLink::Step EcrLink::BulkRcvPacket(ByteSource& line, int count, int& packets, char& sign,
+                                     int32_t& code) {
     const int data = count > 6 ? count - 6 : 0;
     auto status = [&](const std::string& text) {
         if (hooks.status) hooks.status(1, text);
@@ -19,20 +20,20 @@ EcrLink::Step EcrLink::BulkRcvPacket(int count, int& packets, char& sign) {
             appendData(data);
             ++packets;
             status("#" + std::to_string(packets));
-            sio.sio_write(ioPort(), AckFrame, 4);
+            line.write(AckFrame, 4);
             return Step::Go;
         case 0x16:
             sign = sign == '-' ? '+' : '-';
             status(std::string(1, sign));
             return Step::Go;
         case 0x15:
-            LastErr = RxBuf[4];
+            code = refusalCode(count);
             BulkAborted = true;
             OkFlag = false;
             return Step::Stop;
         case 0x04:
             beep(300, 50);
-            LastErr = RxBuf[4];
+            code = refusalCode(count);
             BulkAborted = true;
             return Step::Stop;
         default:
@@ -40,12 +41,12 @@ EcrLink::Step EcrLink::BulkRcvPacket(int count, int& packets, char& sign) {
                 hooks.msg_put(std::to_string(RxBuf[0]) + " " +
                               std::string(texts::Text(texts::Msg::UnknownError)));
             RcvData.clear();
-            LastErr = 301;
+            code = 301;
             BulkAborted = true;
             OkFlag = false;
             // The port stays open; what is left of the garbled answer is dropped before
             // the next transfer writes.
-            sio.flushInput(ioPort());
+            line.flush();
             return Step::Stop;
     }
 }

@@ -6,11 +6,13 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "byte_source.h"
 #include "port_cfg.h"
 #include "port_layer.h"
 
@@ -56,6 +58,9 @@ class EcrLink {
     bool OpenCom();
     bool SetComParams();
     void CloseCom();
+    // Opens the link on a line of the caller's instead of a port (an in-memory line for
+    // fuzzing and tests); CloseCom lets it go again.
+    void OpenLine(std::shared_ptr<ByteSource> line);
 
     // --- frame ---
     uint8_t TxBuf[322]{};
@@ -76,6 +81,7 @@ class EcrLink {
     bool NoSave = false;
     std::string SaveFileName;  // a relative name refers to the current folder
 
+    // Refused while an exchange runs: 308 in LastErr, CmdResult left alone.
     bool CheckReady();
     int32_t SendRcv();
     // The usual step of a handler: the answer kept for decoding, no reply file, the frame
@@ -90,9 +96,11 @@ class EcrLink {
     int32_t BulkSendRcv();
 
     // --- one exchange at a time ---
-    // ExecCmd runs under this lock and answers 308 at once when another thread holds it, so
-    // a command from the window never touches the state of a running transfer. A worker that
-    // runs transfers itself (BulkSendRcv, SendRcv) holds it for its whole sequence.
+    // ExecCmd runs under this lock and answers 308 at once, touching no state (LastErr
+    // included), when another thread holds it or an exchange is running, so a command from the
+    // window never disturbs a running transfer. A worker that runs transfers itself
+    // (BulkSendRcv, SendRcv) holds it for its whole sequence. SendRcv and BulkSendRcv refused
+    // with 308 touch nothing either; the code is their return value.
     std::unique_lock<std::recursive_mutex> TryLockExchange() {
         return std::unique_lock<std::recursive_mutex>(exchange_mutex_, std::try_to_lock);
     }
@@ -119,7 +127,8 @@ class EcrLink {
     std::string GmResult;
     int DevCodePage = 1251;
     bool TestMode = false;
-    int GdsSelMode = 0;
+    // Set by the goods page (GUI thread) and by status commands (the worker).
+    std::atomic<int> GdsSelMode{0};
     std::string WorkDir;
     bool QueryVersion(std::string& text);
     void QueryGM(std::string& text);
@@ -148,8 +157,13 @@ class EcrLink {
     std::string FmFileName;
 
     // --- stopping a running exchange ---
-    // Set from another thread to end the running exchange between packets (code 314); the
-    // worker clears it before each job.
+    // Set from another thread or a signal handler (the store is lock-free) to end the running
+    // exchange between packets, waits for the register included: it ends with 314, keeps no
+    // data and writes no reply file (a text transaction removes an old one of that name, as
+    // an answer without data does), and the line is drained until it falls quiet, so the next
+    // exchange starts clean and the port stays open. An exchange begun while it is set sends
+    // nothing and ends with 314. A closing packet that has already come in is still taken.
+    // The link never clears it: whoever starts the next job does.
     std::atomic<bool> StopReq{false};
 
     LinkHooks hooks;
@@ -162,16 +176,33 @@ class EcrLink {
     // PortCfg.PortNo can never leak the open port.
     int opened_port_ = 0;
     int ioPort() const { return PortOpened ? opened_port_ : PortCfg.PortNo; }
+    // The line the exchanges use: the open port's, or one given to OpenLine.
+    std::mutex line_mutex_;
+    std::shared_ptr<ByteSource> line_;
+    bool line_is_port_ = false;
+    std::shared_ptr<ByteSource> currentLine();
+    // Closes the port after a line failure, unless someone else has closed it meanwhile.
+    // True when this call closed it.
+    bool loseLine(const std::shared_ptr<ByteSource>& line, bool bulk);
     // Takes the busy flag for one exchange; false when another exchange holds it.
     bool takeReady();
-    // Reads one reply packet into RxBuf. Returns its byte count, or -1 when the header
-    // failed (-2 when the body failed) to arrive.
-    int readPacket();
-    void writeReplyFile(const std::string& name);
+    // One read of the port library: n bytes, or fewer when the read time-out has passed or
+    // a stop was requested; a negative ByteSource code when the line failed first.
+    int32_t lineRead(ByteSource& line, uint8_t* buf, int32_t n);
+    // Reads one reply packet into RxBuf. Returns its byte count, or kHeaderLost, kBodyLost or
+    // kStopped.
+    enum : int { kHeaderLost = -1, kBodyLost = -2, kStopped = -3 };
+    int readPacket(ByteSource& line);
+    // Reads and drops what the register still sends after a stop.
+    void drainLine(ByteSource& line);
+    bool writeReplyFile(const std::string& name);
     void removeStaleReplyFile(const std::string& name);
-    enum class Step { Go, Stop };
-    Step RcvPacket(int count);
-    Step BulkRcvPacket(int count, int& packets, char& sign);
+    // Lost: the packet ends the exchange, and the port is to be closed.
+    enum class Step { Go, Stop, Lost };
+    Step RcvPacket(ByteSource& line, int count, int32_t& code);
+    Step BulkRcvPacket(ByteSource& line, int count, int& packets, char& sign, int32_t& code);
+    // The result code of a refusal or error packet of count bytes.
+    int32_t refusalCode(int count) const;
     int32_t exchange(bool bulk);
     void appendData(int count);
 };

@@ -22,9 +22,21 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
+// Every from in s becomes to, left to right, in one pass: replacing in place would move the
+// rest of the line once per hit (a long line of "#" took seconds).
 void replaceAll(std::string& s, std::string_view from, std::string_view to) {
-    for (size_t pos = 0; (pos = s.find(from, pos)) != std::string::npos; pos += to.size())
-        s.replace(pos, from.size(), to);
+    size_t pos = s.find(from);
+    if (pos == std::string::npos) return;
+    std::string out;
+    out.reserve(s.size());
+    size_t done = 0;
+    for (; pos != std::string::npos; pos = s.find(from, done)) {
+        out.append(s, done, pos - done);
+        out.append(to);
+        done = pos + from.size();
+    }
+    out.append(s, done, std::string::npos);
+    s = std::move(out);
 }
 
 using HandlerFn = void (*)(EcrLink&);
@@ -134,9 +146,9 @@ void EcrLink::SetParamError(const std::string& param) {
 int32_t EcrLink::ExecCmd(std::string& reply) {
     reply.clear();
     auto exchange = TryLockExchange();
-    if (!exchange) {
-        // Another thread's transfer owns the link state; refuse without touching it.
-        LastErr = 308;
+    if (!exchange || !PortReady) {
+        // Another thread's job or exchange owns the link state, LastErr included: refuse
+        // without touching it.
         if (PrefixOn) reply = "308;";
         return 308;
     }

@@ -47,9 +47,30 @@ bool EcrLink::OpenCom() {
         return false;
     }
     opened_port_ = port;
+    {
+        std::lock_guard<std::mutex> lock(line_mutex_);
+        line_ = sio.line(port);
+        line_is_port_ = true;
+    }
     PortOpened = true;
     PortReady = true;
     return true;
+}
+
+void EcrLink::OpenLine(std::shared_ptr<ByteSource> line) {
+    if (PortOpened) CloseCom();
+    {
+        std::lock_guard<std::mutex> lock(line_mutex_);
+        line_ = std::move(line);
+        line_is_port_ = false;
+    }
+    PortOpened = true;
+    PortReady = true;
+}
+
+std::shared_ptr<ByteSource> EcrLink::currentLine() {
+    std::lock_guard<std::mutex> lock(line_mutex_);
+    return line_;
 }
 
 bool EcrLink::SetComParams() {
@@ -65,7 +86,16 @@ bool EcrLink::SetComParams() {
 }
 
 void EcrLink::CloseCom() {
-    sio.sio_close(ioPort());
+    std::shared_ptr<ByteSource> old;
+    bool port = true;
+    {
+        std::lock_guard<std::mutex> lock(line_mutex_);
+        old = std::move(line_);
+        line_.reset();
+        port = line_is_port_ || !old;
+        line_is_port_ = false;
+    }
+    if (port) sio.sio_close(ioPort());
     PortOpened = false;
     PortReady = true;
     EcrModel.clear();

@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
+
+#include "byte_source.h"
 
 namespace ecr {
 
@@ -35,6 +38,9 @@ class SioPorts {
 
     // Drops whatever the line delivered and nobody read yet.
     void flushInput(int port);
+    // The open port as a line for the packet reader (nullptr when it is not open). The line
+    // stays valid after the port is closed; it then reports kGone.
+    std::shared_ptr<ByteSource> line(int port) const;
     bool isOpen(int port) const;
     // For diagnostics and tests: the read time-out in force and the descriptor (-1 if closed).
     int32_t readTimeout(int port) const;
@@ -45,23 +51,20 @@ class SioPorts {
     // The line speed in bits per second for a baud code 0..19, 0 for a bad code.
     static int baudRate(int code);
 
+    struct ErrorLog;
+    class Port;
+
   private:
-    struct Port {
-        int fd = -1;
-        int32_t read_timeout_ms = 0;
-        bool has_modem_lines = true;
-    };
-    Port* find(int port);
-    const Port* find(int port) const;
+    // Ports are shared with the readers that use them, so a close from another thread never
+    // pulls a descriptor from under a running read; the last user closes the descriptor.
+    std::shared_ptr<Port> find(int port) const;
     void setError(const std::string& what, int err);
     int32_t modemLine(int port, int bit, int on);
 
     PortResolver resolver_;
-    std::map<int, Port> ports_;
-    mutable std::mutex error_mutex_;
-    std::string last_error_;
-    // A line held by flow control must not block the caller forever.
-    static constexpr int32_t write_timeout_ms_ = 10000;
+    mutable std::mutex ports_mutex_;
+    std::map<int, std::shared_ptr<Port>> ports_;
+    std::shared_ptr<ErrorLog> errors_;
 };
 
 }  // namespace ecr

@@ -1,25 +1,39 @@
-#include <algorithm>
-#include <cstdio>
-#include <exception>
-#include <filesystem>
-#include <fstream>
-#include <stdexcept>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <string_view>
+
+#include "atomic_file.h"
+#include "cp1251.h"
 #include "ecr_link.h"
 #include "result_codes.h"
 
 namespace ecr {
+namespace {
+
+// How often a wait for the register looks at the stop request.
+constexpr auto kStopPoll = std::chrono::milliseconds(25);
+
+// Data bytes of a packet of count bytes: the head and the CRC are not data.
+int dataBytes(int count) {
+    return count > 6 ? count - 6 : 0;
+}
+
+}  // namespace
 
 bool EcrLink::CheckReady() {
-    CmdResult.clear();
     if (!PortOpened) {
+        if (PortReady) CmdResult.clear();
         LastErr = 305;
         return false;
     }
+    // A running exchange owns CmdResult.
     if (!PortReady) {
         LastErr = 308;
         return false;
     }
+    CmdResult.clear();
     LastErr = 0;
     return true;
 }
@@ -29,12 +43,24 @@ bool EcrLink::takeReady() {
     return PortReady.compare_exchange_strong(expected, false);
 }
 
-int EcrLink::readPacket() {
-    const int port = ioPort();
-    int n = sio.sio_read(port, RxBuf, 4);
+int32_t EcrLink::lineRead(ByteSource& line, uint8_t* buf, int32_t n) {
+    const auto deadline = LineClock::now() + line.readTimeout();
+    int32_t got = 0;
+    while (got < n && !StopReq) {
+        const auto slice = std::min(deadline, LineClock::now() + kStopPoll);
+        const int32_t r = line.read(buf + got, n - got, slice);
+        if (r < 0) return got > 0 ? got : r;
+        got += r;
+        if (LineClock::now() >= deadline) break;
+    }
+    return got;
+}
+
+int EcrLink::readPacket(ByteSource& line) {
+    const int n = lineRead(line, RxBuf, 4);
     // A header cut short means the line went quiet mid-packet: its length byte is
     // not to be trusted.
-    if (n < 4) return -1;
+    if (n < 4) return n >= 0 && StopReq ? kStopped : kHeaderLost;
     int need;
     int have;
     if (RxBuf[0] == 0) {
@@ -49,40 +75,40 @@ int EcrLink::readPacket() {
     }
     // A packet without a body is complete already.
     if (need == 0) return have;
-    int r = sio.sio_read(port, RxBuf + have, need);
+    const int r = lineRead(line, RxBuf + have, need);
     // A truncated body would be taken for a whole packet and shift the line.
-    if (r < need) return -2;
+    if (r < need) return r >= 0 && StopReq ? kStopped : kBodyLost;
     return have + r;
 }
 
-void EcrLink::writeReplyFile(const std::string& name) {
-    namespace fs = std::filesystem;
-    const fs::path target(name);
-    fs::path tmp = target;
-    tmp += ".part";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (out)
-            out.write(reinterpret_cast<const char*>(RcvData.data()),
-                      static_cast<std::streamsize>(RcvData.size()));
-        if (!out || !out.flush()) {
-            std::error_code ec;
-            fs::remove(tmp, ec);
-            throw std::runtime_error("Cannot write file " + name);
-        }
+void EcrLink::drainLine(ByteSource& line) {
+    using std::chrono::milliseconds;
+    // Quiet for longer than a few bytes' wire time: the register has stopped talking (a
+    // partial packet left unacknowledged is its last). Bounded, for a register that keeps
+    // sending its wait packets.
+    const milliseconds bytes(PortCfg.Time3000 * 20 / 3000);
+    const milliseconds quiet = std::clamp(bytes, milliseconds(50), milliseconds(1000));
+    const auto end = LineClock::now() + std::max(5 * quiet, milliseconds(250));
+    uint8_t scratch[256];
+    for (;;) {
+        const auto now = LineClock::now();
+        if (now >= end) break;
+        if (line.read(scratch, sizeof scratch, std::min(end, now + quiet)) <= 0) break;
     }
-    std::error_code ec;
-    fs::rename(tmp, target, ec);
-    if (ec) {
-        fs::remove(tmp, ec);
-        throw std::runtime_error("Cannot write file " + name);
-    }
+    line.flush();
+}
+
+bool EcrLink::writeReplyFile(const std::string& name) {
+    std::string reason;
+    const std::string_view data(reinterpret_cast<const char*>(RcvData.data()), RcvData.size());
+    if (WriteFileAtomic(name, data, &reason)) return true;
+    if (hooks.msg_put) hooks.msg_put(ErrCodeToStr(312) + " " + Utf8ToCp1251(name) + ": " + reason);
+    return false;
 }
 
 void EcrLink::removeStaleReplyFile(const std::string& name) {
-    if (name.empty()) return;
-    std::error_code ec;
-    std::filesystem::remove(std::filesystem::path(name), ec);
+    // A folder of that name is no reply file: unlink leaves it alone.
+    if (!name.empty()) ::unlink(name.c_str());
 }
 
 // Long answers (the journal runs to megabytes) grow the buffer by a quarter at a time:
@@ -95,8 +121,24 @@ void EcrLink::appendData(int count) {
     RcvData.insert(RcvData.end(), RxBuf + 4, RxBuf + 4 + count);
 }
 
-EcrLink::Step EcrLink::RcvPacket(int count) {
-    const int data = count > 6 ? count - 6 : 0;
+// The register's code is the first data byte. A refusal without one, or with code 0, is no
+// answer the register may send, and must never pass for success (nor take the code of an
+// earlier packet left in RxBuf).
+int32_t EcrLink::refusalCode(int count) const {
+    return dataBytes(count) > 0 && RxBuf[4] != 0 ? RxBuf[4] : 304;
+}
+
+bool EcrLink::loseLine(const std::shared_ptr<ByteSource>& line, bool bulk) {
+    // Someone else may have closed (and even reopened) the port meanwhile: only our own line
+    // is closed.
+    if (currentLine() != line) return false;
+    CloseCom();
+    if (bulk && hooks.disconnect) hooks.disconnect();
+    return true;
+}
+
+EcrLink::Step EcrLink::RcvPacket(ByteSource& line, int count, int32_t& code) {
+    const int data = dataBytes(count);
     switch (RxBuf[0]) {
         case 0x06:
             if (RxBuf[3] != 0x18) appendData(data);
@@ -104,28 +146,28 @@ EcrLink::Step EcrLink::RcvPacket(int count) {
             return Step::Stop;
         case 0x1D:
             appendData(data);
-            sio.sio_write(ioPort(), AckFrame, 4);
+            line.write(AckFrame, 4);
             return Step::Go;
         case 0x16:
             return Step::Go;
         case 0x15:
-            LastErr = RxBuf[4];
+            code = refusalCode(count);
             DevErr = true;
             CmdOk = false;
             return Step::Stop;
         case 0x04:
             beep(300, 50);
-            LastErr = RxBuf[4];
+            code = refusalCode(count);
             DevErr = true;
             return Step::Stop;
         default:
-            LastErr = 301;
+            code = 301;
             CmdOk = false;
             NoSave = false;
             DevErr = true;
-            CloseCom();
             RcvData.clear();
-            return Step::Stop;
+            // The exchange closes the port once its end steps are done.
+            return Step::Lost;
     }
 }
 
@@ -145,7 +187,8 @@ int32_t EcrLink::BulkSendRcv() {
 }
 
 // The text transaction and the bulk transfer are twins: they differ in their flags, in
-// what a packet does to the status bar, and in how a lost line is reported.
+// what a packet does to the status bar, and in how a lost line is reported. The result is
+// kept here and reaches LastErr once, at the end.
 int32_t EcrLink::exchange(bool bulk) {
     bool& aborted = bulk ? BulkAborted : DevErr;
     bool& no_save = bulk ? BulkNoSave : NoSave;
@@ -155,73 +198,112 @@ int32_t EcrLink::exchange(bool bulk) {
         else
             CmdOk = ok;
     };
-    CmdResult.clear();
-    setOk(false);
-    aborted = false;
+    auto begin = [&] {
+        CmdResult.clear();
+        setOk(false);
+        aborted = false;
+    };
+    // Turned away: the state belongs to the exchange that runs, and nothing of it changes.
     if (!PortOpened) {
+        // A port closed under a running exchange: that exchange is ending on its own.
+        if (!takeReady()) return 305;
+        begin();
         LastErr = 305;
+        PortReady = true;
         return 305;
     }
-    if (!takeReady()) {
-        LastErr = 308;
-        return 308;
+    if (!takeReady()) return 308;
+    begin();
+    const std::shared_ptr<ByteSource> line = currentLine();
+    if (!PortOpened || !line) {
+        LastErr = 305;
+        PortReady = true;
+        return 305;
     }
-    const int port = ioPort();
-    std::exception_ptr file_error;
+
+    int32_t rc = 0;
+    bool lose = false;  // the line failed: the port is closed at the end
+    bool stopped = false;
     if (TxLen == 0) {
         // The frame builder refused an oversized payload: nothing goes out.
-        LastErr = 302;
+        rc = 302;
+    } else if (StopReq) {
+        stopped = true;  // nothing goes out
     } else {
-        sio.flushInput(port);
-        if (sio.sio_write(port, TxBuf, TxLen) < 0) {
-            LastErr = 301;
+        line->flush();
+        const int32_t w = line->write(TxBuf, TxLen);
+        if (w < 0) {
+            rc = 301;
+            // A device that is gone is closed, so that the next open finds it anew.
+            lose = w == ByteSource::kGone;
         } else {
             sleepMs(50);
             RcvData.clear();
             int packets = 0;
             char sign = '-';
-            for (;;) {
-                const int count = readPacket();
+            stopped = StopReq;
+            while (!stopped) {
+                const int count = readPacket(*line);
+                if (count == kStopped) {
+                    stopped = true;
+                    break;
+                }
                 if (count < 0) {
                     aborted = true;
-                    if (count == -2) beep(200, 50);
-                    CloseCom();
-                    if (bulk && hooks.disconnect) hooks.disconnect();
-                    LastErr = 301;
-                    no_save = false;
-                    return 301;
+                    if (count == kBodyLost) beep(200, 50);
+                    lose = true;
+                    rc = 301;
+                    break;
                 }
-                const Step step = bulk ? BulkRcvPacket(count, packets, sign) : RcvPacket(count);
-                if (step == Step::Stop) break;
+                // A stop ends the answer at a wait or a partial packet (the latter goes
+                // unacknowledged, so the register stops sending); a closing packet is taken.
+                if (StopReq && (RxBuf[0] == 0x16 || RxBuf[0] == 0x1D)) {
+                    stopped = true;
+                    break;
+                }
+                const Step step = bulk ? BulkRcvPacket(*line, count, packets, sign, rc)
+                                       : RcvPacket(*line, count, rc);
+                if (step == Step::Lost) lose = true;
+                if (step != Step::Go) break;
             }
-            if (!PortOpened) {
-                // An unreadable packet closed the port; the transaction is over.
+            if (stopped) {
+                drainLine(*line);
+            } else if (rc == 301) {
+                // The line failed or the answer was unreadable: no data, no file.
             } else if (!RcvData.empty()) {
-                if (aborted && hooks.msg_put) hooks.msg_put(ErrCodeToStr(LastErr));
+                if (aborted && hooks.msg_put) hooks.msg_put(ErrCodeToStr(rc));
+                rc = 0;
                 setOk(true);
                 if (!no_save) {
                     if (bulk) CurFileName = SaveFileName;
-                    try {
-                        writeReplyFile(SaveFileName);
-                    } catch (...) {
-                        file_error = std::current_exception();
+                    if (!writeReplyFile(SaveFileName)) {
+                        rc = 312;
+                        setOk(false);
                     }
                 }
                 if (KeepData != 'm') RcvData.clear();
-                LastErr = 0;
             } else if (!aborted) {
                 setOk(true);
-                LastErr = 0;
+                rc = 0;
                 // No data: an old reply file must not pass for this text answer. Bulk
                 // callers run queues of transfers and decide for themselves.
                 if (!bulk && !no_save) removeStaleReplyFile(SaveFileName);
             }
         }
     }
+    if (stopped) {
+        RcvData.clear();
+        setOk(false);
+        aborted = true;
+        rc = 314;
+        // An old file of the name must not pass for the stopped text answer.
+        if (!bulk && !no_save) removeStaleReplyFile(SaveFileName);
+    }
+    LastErr = rc;
     no_save = false;
-    PortReady = true;
-    if (file_error) std::rethrow_exception(file_error);
-    return LastErr;
+    // CloseCom frees the line as well.
+    if (!(lose && loseLine(line, bulk))) PortReady = true;
+    return rc;
 }
 
 }  // namespace ecr

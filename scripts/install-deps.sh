@@ -10,4 +10,4 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev \
   libzip-dev zipcmp zipmerge ziptool libfreexl-dev libxlsxwriter-dev libssl-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
-  xvfb xauth fonts-dejavu-core >/dev/null
+  xvfb xauth fonts-dejavu-core python3 python3-openpyxl python3-xlwt >/dev/null

@@ -30,6 +30,8 @@ for f in "$PWD"/build-fuzz/fuzz/fuzz_*; do
   mkdir -p "$corpus"
   args=()
   [ -f "$PWD/fuzz/$name.dict" ] && args=(-dict="$PWD/fuzz/$name.dict")
+  # Flags of its own, on one line (fuzz_cmdline grows its inputs past 1 MiB).
+  [ -f "$PWD/fuzz/$name.args" ] && read -r -a own < "$PWD/fuzz/$name.args" && args+=("${own[@]}")
   "$f" "${args[@]}" -max_total_time="${FUZZ_SECONDS:-30}" -timeout=20 -rss_limit_mb=2048 \
     "$corpus" 2>&1 | tail -n 3
   [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "$name failed"; exit 1; }

@@ -39,6 +39,9 @@ const char* kUsage =
     "      data-eot[:CODE]     the data in partial packets, then EOT CODE (default 36)\n"
     "      nak:CODE            NAK CODE instead of the answer\n"
     "      eot:CODE            EOT CODE instead of the answer\n"
+    "      nak-zero, eot-zero  NAK or EOT with code 0 instead of the answer\n"
+    "      nak-no-code, eot-no-code\n"
+    "                          NAK or EOT without a code byte instead of the answer\n"
     "      garbage[:HEX]       these bytes before the answer (default 55AA133700FF)\n"
     "      one-short           the answer's data one byte short\n"
     "      one-long            the answer's data one byte long\n"
@@ -86,6 +89,10 @@ std::optional<sim::Fault> parseFault(std::string_view text) {
     if (name == "zero-length") return plain(F::zeroLength());
     if (name == "one-short") return plain(F::oneShort());
     if (name == "one-long") return plain(F::oneLong());
+    if (name == "nak-zero") return plain(F::zeroCode(sim::packet::kNak));
+    if (name == "eot-zero") return plain(F::zeroCode(sim::packet::kEot));
+    if (name == "nak-no-code") return plain(F::noCode(sim::packet::kNak));
+    if (name == "eot-no-code") return plain(F::noCode(sim::packet::kEot));
     if (name == "unknown-type") {
         const auto t = num(0x55, 0, 255);
         // A type the PC knows would not be unknown.

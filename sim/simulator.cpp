@@ -389,7 +389,7 @@ void Simulator::serve(const Incoming& in) {
         if (a.data.empty()) a.data = fault->bytes;
         a.refusal = Answer::Refusal{fault->type, static_cast<std::uint8_t>(fault->value)};
     }
-    if (is(K::Refuse))
+    if (is(K::Refuse) || is(K::RefuseNoCode))
         a = Answer{{}, Answer::Refusal{fault->type, static_cast<std::uint8_t>(fault->value)}, {}};
 
     // The packets: data in partial packets, the last of them an ACK unless a refusal follows.
@@ -410,6 +410,7 @@ void Simulator::serve(const Incoming& in) {
         packets.push_back(makeAckNoData());
 
     Bytes& last = packets.back();
+    if (is(K::RefuseNoCode)) last = makePacket(fault->type, {});
     if (is(K::UnknownType))
         last = makePacket(static_cast<std::uint8_t>(fault->value),
                           Bytes(last.begin() + 4, last.end() - 2), last[3]);

@@ -51,7 +51,8 @@ struct Fault {
         ZeroLength,       // the final packet with L = 0: type, 00 and its CRC, 4 bytes
         DataThenRefusal,  // the data (or `bytes` when the answer has none) in partial packets,
                           // then refusal `type` with `value` as the code
-        Refuse,           // refusal `type` with code `value` instead of the answer
+        Refuse,           // refusal `type` with code `value` instead of the answer (0 too)
+        RefuseNoCode,     // refusal `type` without its code byte (L = 2) instead of the answer
         Garbage,          // `bytes` sent before the answer
         OneShort,         // the answer's data less their last byte
         OneLong,          // the answer's data and one more byte
@@ -84,6 +85,11 @@ struct Fault {
     }
     static Fault nak(std::uint8_t code) { return make(Kind::Refuse, code, packet::kNak); }
     static Fault eot(std::uint8_t code) { return make(Kind::Refuse, code, packet::kEot); }
+    // Refusals no register may send: code 0, and no code byte at all.
+    static Fault zeroCode(std::uint8_t type = packet::kNak) { return make(Kind::Refuse, 0, type); }
+    static Fault noCode(std::uint8_t type = packet::kNak) {
+        return make(Kind::RefuseNoCode, 0, type);
+    }
     static Fault garbage(Bytes b = {0x55, 0xAA, 0x13, 0x37, 0x00, 0xFF}) {
         return make(Kind::Garbage, 0, 0, std::move(b));
     }

@@ -121,6 +121,11 @@ enum class WMsg : int {
     SaveProfileHint,
     LoadProfile,
     LoadProfileHint,
+    Send,
+    SendHint,
+    Select,  // joined with "/" and Deselect
+    Deselect,
+    SelectHint,
 
     // --- Start-up texts: main menu ---
     MnPort,
@@ -135,24 +140,10 @@ enum class WMsg : int {
     MnHelp,
     MnExit,
 
-    // --- Receipt page, additional settings and console ---
-    ListIndexOutOfBounds,  // a result line shorter than expected; "%1" the item
-    HeadSizeNotChosen,     // "%1" the header line
-    ActMsgNotChosen,
-    // Batch status texts of the receipt page
-    RcHeadLines,
-    RcBottomLines,
-    RcRcptOther,
-    RcComment,
+    // --- Receipt page and additional settings ---
+    HeadSizeNotChosen,  // a header line's size box; "%1" the line
 
-    // --- Start-up texts: settings, receipt, goods and reports pages ---
-    // Settings page
-    GrTaxHint,
-    CbCashiers,
-    CbDateTime,
-    DepClear,
-    LbSeniorCashier,
-    LbAdmin,
+    // --- Start-up texts: additional settings and receipt pages ---
     // Additional settings
     LbNoKeyTones,
     LbPowerPar,
@@ -171,36 +162,6 @@ enum class WMsg : int {
     LbDefComment,
     LbActMsg,
     LbFont,
-    // Block toolbars
-    Send,
-    SendHint,
-    Select,
-    Deselect,
-    SelectHint,
-    // Goods page
-    GdsMkBinHint,
-    GdsMkBinSendHint,
-    GdsFilter,
-    GdsFilterPlace,
-    GdsFuncPlace,
-    GdsFuncHint,
-    GdsFieldPlace,
-    GdsFieldHint,
-    GdsFilterOnOff,
-    GdsDelCode,
-    GdsDelAll,
-    GdsDelBarcode,
-    GdsDelRange,
-    GdsDataOn,
-    GdsDataOff,
-    GdsLoadFrom,
-    GdsPutQty,
-    GdsCombGet,
-    GdsCombPut,
-    // Reports page
-    RpReportsLabel,
-    RpFiscalLabel,
-    RpGoodsLabel,
 
     // --- Reports page ---
     // Report file readers: messages ("%1" the file, "%2" and "%3" byte counts, "%4" records).
@@ -369,6 +330,96 @@ enum class WMsg : int {
     GdsFileChangeLog,
     GdsFileEncoding,
     GdsFileReadError,
+
+    // --- Goods files ---
+    GfNotANumber,      // "%1": field, "%2": the text
+    GfNotAnInteger,    // "%1": field, "%2": the text
+    GfNotBoolean,      // "%1": field, "%2": the text
+    GfOutOfRange,      // "%1": field, "%2": the value, "%3".."%4": the range
+    GfNameTooLong,     // "%1": field, "%2": the limit
+    GfNotUtf8,         // "%1": field
+    GfCsvLine,         // "%1": file, "%2": line from 1, "%3": the refusal
+    GfReadError,       // "%1": file, "%2": the system's reason
+    GfNotSpreadsheet,  // "%1": file
+    GfDamaged,         // "%1": file, "%2": one of the reasons below
+    GfZipUnreadable,   // "%1": the archive library's reason
+    GfPartMissing,     // "%1": member of the archive
+    GfBadMarkup,       // "%1": member, "%2": byte offset
+    GfPartTooLarge,    // "%1": member
+    GfNoSharedString,  // "%1": its index
+    GfXlsError,        // "%1": the reader's code
+    GfRowWord,         // the spreadsheet import's report: "<kind>, Строка : <row> <text> "
+    GfConvertError,    // the report's dialog: this, a line break, GfSeeMessages
+    GfSeeMessages,
+    GfCannotConnect,  // followed by ": " and the file
+    GfQueryFailed,    // followed by the query and "!"
+    GfBinaryPacket,   // "%1": file
+    // --- Settings pages D, E and G ---
+    // Status texts of the batches, one per block step.
+    SetDateTime,
+    SetSurcharge,  // joined with "/" and SetDiscount
+    SetDiscount,
+    SetPayments,
+    SetCashiers,
+    SetCashiersAllowed,
+    SetDepartments,
+    SetVat,
+    SetPasswords,
+    SetHeader,
+    SetBottom,
+    SetReceiptProps,
+    SetComment,
+    SetNoBlock,  // a batch with no ticked block
+    // Start-up texts of page D.
+    SetVatReadOnly,
+    SetClear,
+    SetSeniorPwd,
+    SetAdminPwd,
+    // Values that cannot be sent, after the text of code 302 and ": ".
+    SetCashierPwd,  // followed by a blank and the cashier's number
+    SetFactor,      // followed by a blank and the payment type's number
+    SetDivider,
+    // The confirmation of a tax-rate write; one line per group follows.
+    SetVatConfirm,
+    SetLevy,
+    // Register fields that do not convert.
+    SetNotADate,  // "%1": the text
+    SetNotATime,  // "%1": the text
+    SetRangeError,
+
+    // --- Start-up texts: reports page, report block ---
+    RpXReports,
+    RpFiscReports,
+    RpGoodsReports,
+    // --- Goods page (DBsheet): connect, grid, filter panel, deletion modes ---
+    GdsNotConnected,   // also the error dialog of actions on a closed table
+    GdsClearQuestion,  // the confirmation adds the line break and the question
+    GdsDeleteRecord,   // the navigator's delete confirmation
+    GdsFilter,
+    GdsFilterOff,
+    GdsFilterPlace,
+    GdsFieldListHint,
+    GdsFieldListPlace,
+    GdsFuncListHint,
+    GdsFuncListPlace,
+    GdsFilterSwitch,
+    GdsFilterDlgCaption,
+    GdsFilterDlgPrompt,
+    GdsFilterDlgExample,  // second line of the prompt (empty in the Ukrainian build)
+    GdsQtyCaption,
+    GdsEnterValue,
+    GdsModeCode,  // captions of the goods-deletion modes
+    GdsModeTotal,
+    GdsModeBarcode,
+    GdsModeRange,
+    GdsConnectHint,  // tool bar hints
+    GdsDisconnectHint,
+    GdsLoadFromHint,
+    GdsPutQtyHint,
+    GdsCombGetHint,
+    GdsCombPutHint,
+    GdsBinDataHint,  // joined to GdsBinDataHint2 with a line feed and a carriage return
+    GdsBinDataHint2,
 
     kCount  // not a message: the number of identifiers
 };

@@ -15,8 +15,10 @@
 
 #include "codecs.h"
 #include "form_fixture.h"
+#include "other_settings_page.h"
 #include "othersett_block.h"
 #include "receipt_blocks.h"
+#include "receipt_page.h"
 #include "reg_tables.h"
 #include "result_codes.h"
 
@@ -107,16 +109,17 @@ T* ensureControl(Fixture& fx, const char* page, const char* name) {
 }
 
 inline app::ReceiptBlocks* receiptBlocks(Fixture& fx) {
-    for (const char* box : {"cb_prhead", "cb_prbottom", "cb_rcptother", "cb_comment"})
-        ensureControl<QCheckBox>(fx, "rcptsheet", box);
-    if (auto* b = fx.form->findChild<app::ReceiptBlocks*>()) return b;
-    return new app::ReceiptBlocks(fx.form.get(), fx.child<QWidget>("rcptsheet"));
+    return fx.form->findChild<app::ReceiptBlocks*>();
 }
 
+inline app::ReceiptPage* receiptPage(Fixture& fx) {
+    return fx.form->receiptPage();
+}
+
+// Page G is built disabled and never shown; its functions are reached here.
 inline app::OtherSettBlock* otherSettBlock(Fixture& fx) {
-    ensureControl<QCheckBox>(fx, "othersettsheet", "cb_othersetting");
-    if (auto* b = fx.form->findChild<app::OtherSettBlock*>()) return b;
-    return new app::OtherSettBlock(fx.form.get(), fx.child<QWidget>("othersettsheet"));
+    fx.child<QWidget>("othersettsheet")->setEnabled(true);
+    return fx.form->findChild<app::OtherSettBlock*>();
 }
 
 // A window connected to the simulated register (model row 1).

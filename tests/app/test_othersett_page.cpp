@@ -24,9 +24,11 @@ QCheckBox* box(Fixture& fx, const QString& name) {
     return fx.form->findChild<QCheckBox*>(name);
 }
 
+// The console works while the additional-settings block is ticked.
 app::ConsoleGroup* console(Fixture& fx) {
-    if (auto* c = fx.form->findChild<app::ConsoleGroup*>()) return c;
-    return new app::ConsoleGroup(fx.form.get(), fx.child<QWidget>("othersettsheet"));
+    otherSettBlock(fx);
+    tick(fx, "cb_othersetting");
+    return fx.form->findChild<app::ConsoleGroup*>();
 }
 
 QStringList memo2(Fixture& fx) {
@@ -172,21 +174,21 @@ void OtherSettPageTest::writeEndsAtFirstRefusal() {
 void OtherSettPageTest::toolbarFollowsBlockBox() {
     Fixture fx;
     auto& f = connected(fx);
-    auto* block = otherSettBlock(fx);
+    otherSettBlock(fx);
     tick(fx, "cb_krtcrd");
     edit(fx, "krtcrd")->setText("1");
     LineRecorder rec(f.link());
     f.putSts(1, "old");
-    block->bt_getp7Click();
-    block->bt_putp7Click();
+    f.otherSettingsPage()->bt_getp7Click();
+    f.otherSettingsPage()->bt_putp7Click();
     QVERIFY(fx.idle());
     QVERIFY(rec.lines().isEmpty());
     QCOMPARE(f.statusText(1), QString());
     tick(fx, "cb_othersetting");
-    block->bt_putp7Click();
+    f.otherSettingsPage()->bt_putp7Click();
     QVERIFY(fx.idle());
     QCOMPARE(rec.lines(), QStringList{"write_table;30;1;1"});
-    block->bt_getp7Click();
+    f.otherSettingsPage()->bt_getp7Click();
     QVERIFY(fx.idle());
     QCOMPARE(rec.lines().size(), 9);
 }
@@ -195,6 +197,7 @@ void OtherSettPageTest::templatesGroupFollowsItsBox() {
     Fixture fx(false);
     fx.openWith(iniFor(fx.device(), ""));
     otherSettBlock(fx);
+    tick(fx, "cb_othersetting");
     auto* group = fx.child<QGroupBox>("BarcTemplates");
     QVERIFY(!group->isEnabled());
     tick(fx, "cb_Templates");
@@ -208,7 +211,10 @@ void OtherSettPageTest::templatesGroupFollowsItsBox() {
 void OtherSettPageTest::consoleLines() {
     Fixture fx;
     auto& f = connected(fx);
+    otherSettBlock(fx);
+    QVERIFY(!fx.child<QPushButton>("btDoIt")->isEnabled());  // the block is not ticked
     auto* c = console(fx);
+    QVERIFY(fx.child<QPushButton>("btDoIt")->isEnabled());
     LineRecorder rec(f.link());
     auto* line = fx.child<QLineEdit>("Ed_cstr");
     // An empty line only goes to the log.
@@ -297,8 +303,9 @@ void OtherSettPageTest::testModeTwice() {
     Fixture fx(false);
     auto& f = fx.openWith(iniFor(fx.device(), ""));
     otherSettBlock(fx);
-    auto* preVAT = ensureControl<QWidget>(fx, "SettSheet", "preVAT");
-    preVAT->hide();
+    tick(fx, "cb_othersetting");
+    auto* preVAT = fx.child<QWidget>("preVAT");
+    QVERIFY(preVAT->isHidden());
     QSignalSpy spy(&f, &app::TForm1::testModeChanged);
     QTest::mouseClick(fx.child<QPushButton>("btDbg"), Qt::LeftButton);
     QVERIFY(f.link().TestMode);

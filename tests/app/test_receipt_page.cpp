@@ -12,6 +12,7 @@
 #include "footer_block.h"
 #include "header_block.h"
 #include "rcptother_block.h"
+#include "receipt_page.h"
 
 using namespace testing_app;
 
@@ -155,12 +156,12 @@ void ReceiptPageTest::headerWriteNeedsChosenSizes() {
     // Right after start no size is chosen: a clear message, and nothing goes out.
     blocks->header()->bt_putHeadClick();
     QVERIFY(fx.idle());
-    QCOMPARE(fx.dialogTexts(), QStringList{"Заглавие: не выбран шрифт строки 1"});
+    QCOMPARE(fx.dialogTexts(), QStringList{codeText(302) + ": Шрифт строки заглавия 1"});
     // Lines 1 to 4 chosen, line 5 not: still nothing is sent.
     for (int n = 1; n <= 12; ++n) headSize(fx, n)->setCurrentIndex(n == 5 ? -1 : 0);
     blocks->header()->bt_putHeadClick();
     QVERIFY(fx.idle());
-    QCOMPARE(fx.dialogTexts().last(), QString("Заглавие: не выбран шрифт строки 5"));
+    QCOMPARE(fx.dialogTexts().last(), codeText(302) + ": Шрифт строки заглавия 5");
     QVERIFY(rec.lines().isEmpty());
 }
 
@@ -321,7 +322,7 @@ void ReceiptPageTest::activeMessage() {
     // Unchosen, the write says so and sends nothing.
     blocks->footer()->bt_putActMsgClick();
     QVERIFY(fx.idle());
-    QCOMPARE(fx.dialogTexts(), QStringList{"Не выбрано активное сообщение"});
+    QCOMPARE(fx.dialogTexts(), QStringList{codeText(302) + ": Активное сообщение"});
     QVERIFY(rec.lines().isEmpty());
 
     setRecord(*fx.simulator, 11, 1, std::string(1, static_cast<char>(value)));
@@ -436,7 +437,7 @@ void ReceiptPageTest::batchOrder() {
     if (ukrainian) texts::SetActiveLang(texts::Lang::Ua);
     Fixture fx;
     auto& f = connected(fx);
-    auto* blocks = receiptBlocks(fx);
+    receiptBlocks(fx);
     for (const char* b : {"cb_prhead", "cb_prbottom", "cb_rcptother", "cb_comment"}) tick(fx, b);
     for (int n = 1; n <= 12; ++n) headSize(fx, n)->setCurrentIndex(0);
     combo(fx, "ComboBox4")->setCurrentIndex(0);
@@ -446,9 +447,9 @@ void ReceiptPageTest::batchOrder() {
     LineRecorder rec(f.link());
     StatusRecorder st(fx.child<QLabel>("StatusPanel1"));
     if (send)
-        blocks->bt_putp3Click();
+        receiptPage(fx)->bt_putp3Click();
     else
-        blocks->bt_getp3Click();
+        receiptPage(fx)->bt_getp3Click();
     QVERIFY(fx.idle());
     QStringList expected;
     if (send) {
@@ -489,30 +490,31 @@ void ReceiptPageTest::batchOrder() {
 void ReceiptPageTest::batchSendRefusesUnchosenBoxes() {
     Fixture fx;
     auto& f = connected(fx);
-    auto* blocks = receiptBlocks(fx);
+    receiptBlocks(fx);
     tick(fx, "cb_prbottom");
     tick(fx, "cb_comment");
     edit(fx, "defcomment")->setText("c");
     LineRecorder rec(f.link());
-    // The active message is not chosen: nothing of the batch goes out, not even the footer.
-    blocks->bt_putp3Click();
+    // The active message is not chosen: nothing of the footer block goes out, not even its
+    // messages; the comment is sent, and the batch names the refusal at the end.
+    receiptPage(fx)->bt_putp3Click();
     QVERIFY(fx.idle());
-    QCOMPARE(fx.dialogTexts(), QStringList{"Не выбрано активное сообщение"});
-    QVERIFY(rec.lines().isEmpty());
-    QVERIFY(f.statusText(1) != "0-Выполнено");
+    QCOMPARE(fx.dialogTexts(), QStringList{codeText(302) + ": Активное сообщение"});
+    QCOMPARE(rec.lines(), (QStringList{"write_table;29;1;c;", "write_table;34;1;0;"}));
+    QCOMPARE(f.statusText(1), codeText(302));
 }
 
 void ReceiptPageTest::batchReportsFirstFailure() {
     Fixture fx;
     auto& f = connected(fx);
-    auto* blocks = receiptBlocks(fx);
+    receiptBlocks(fx);
     tick(fx, "cb_prhead");
     tick(fx, "cb_comment");
     for (int n = 1; n <= 12; ++n) headSize(fx, n)->setCurrentIndex(0);
     edit(fx, "defcomment")->setText("c");
     fx.simulator->script(writePrefix(8, 1), sim::Answer::nak(5));
     LineRecorder rec(f.link());
-    blocks->bt_putp3Click();
+    receiptPage(fx)->bt_putp3Click();
     QVERIFY(fx.idle());
     // The header stops at its first line; the comment is still sent, and succeeds.
     QCOMPARE(rec.lines(),
@@ -524,7 +526,7 @@ void ReceiptPageTest::batchReportsFirstFailure() {
     // The same for a read: the header's refusal is named at the end, not the comment's success.
     fx.simulator->clearScript();
     fx.simulator->script("01" + ecr::IntToBin(8), sim::Answer::nak(6));
-    blocks->bt_getp3Click();
+    receiptPage(fx)->bt_getp3Click();
     QVERIFY(fx.idle());
     QCOMPARE(f.statusText(1), codeText(6));
 }
@@ -539,7 +541,7 @@ void ReceiptPageTest::batchStopsOnLostLine() {
     QFETCH(bool, send);
     Fixture fx;
     auto& f = connected(fx);
-    auto* blocks = receiptBlocks(fx);
+    receiptBlocks(fx);
     for (const char* b : {"cb_prhead", "cb_prbottom", "cb_rcptother", "cb_comment"}) tick(fx, b);
     for (int n = 1; n <= 12; ++n) headSize(fx, n)->setCurrentIndex(0);
     combo(fx, "ComboBox4")->setCurrentIndex(0);
@@ -547,9 +549,9 @@ void ReceiptPageTest::batchStopsOnLostLine() {
     LineRecorder rec(f.link());
     fx.simulator->setFault(sim::Fault::silence(), sim::FaultMode::Always);
     if (send)
-        blocks->bt_putp3Click();
+        receiptPage(fx)->bt_putp3Click();
     else
-        blocks->bt_getp3Click();
+        receiptPage(fx)->bt_getp3Click();
     QVERIFY(fx.idle(30000));
     // One dialog for the block that lost the line; the rest of the batch is not run.
     QCOMPARE(rec.lines().size(), 1);
@@ -557,34 +559,30 @@ void ReceiptPageTest::batchStopsOnLostLine() {
     QVERIFY(!f.link().PortOpened);
     QVERIFY(fx.child<QPushButton>("bt_Connckt")->isEnabled());  // the window disconnected
     QVERIFY(!f.windowTitle().contains("COM"));
-    QVERIFY(f.statusText(1) != "0-Выполнено");
+    QVERIFY(!f.logLines().contains("0-Выполнено"));
 }
 
 void ReceiptPageTest::batchWithoutBlocks() {
     Fixture fx;
     auto& f = connected(fx);
-    auto* blocks = receiptBlocks(fx);
     LineRecorder rec(f.link());
-    // An earlier failure is what an empty read reports; an empty send starts from 0.
-    fx.simulator->script("01" + ecr::IntToBin(8), sim::Answer::nak(6));
-    blocks->header()->bt_gtHeadClick();
+    // No block ticked: the batch says so and sends nothing.
+    receiptPage(fx)->bt_getp3Click();
     QVERIFY(fx.idle());
-    blocks->bt_getp3Click();
+    QCOMPARE(f.statusText(1), QString("Не выбран ни один блок"));
+    receiptPage(fx)->bt_putp3Click();
     QVERIFY(fx.idle());
-    QCOMPARE(f.statusText(1), codeText(6));
-    blocks->bt_putp3Click();
-    QVERIFY(fx.idle());
-    QCOMPARE(f.statusText(1), QString("0-Выполнено"));
-    QCOMPARE(rec.lines(), QStringList{"get_header;"});
+    QCOMPARE(f.statusText(1), QString("Не выбран ни один блок"));
+    QVERIFY(rec.lines().isEmpty());
 
     // With the port closed, a batch only says so.
     f.bt_DiscnctClick();
     fx.desktop.messages.clear();
     tick(fx, "cb_prhead");
-    blocks->bt_getp3Click();
+    receiptPage(fx)->bt_getp3Click();
     QVERIFY(fx.idle());
     QCOMPARE(fx.dialogTexts(), QStringList{codeText(305)});
-    QCOMPARE(rec.lines().size(), 1);
+    QVERIFY(rec.lines().isEmpty());
 }
 
 QTEST_MAIN(ReceiptPageTest)

@@ -12,7 +12,6 @@
 #include <QtTest>
 
 #include "blocks_fixture.h"
-#include "console_group.h"
 #include "setwords.h"
 
 using namespace testing_app;
@@ -22,7 +21,7 @@ namespace {
 using Texts = QMap<QString, QString>;  // "name/property" -> text
 
 QString key(const QString& name, app::StartupProp p) {
-    static const char* const kNames[] = {"caption", "hint", "placeholder", "column"};
+    static const char* const kNames[] = {"caption", "hint", "placeholder"};
     return name + "/" + kNames[static_cast<int>(p)];
 }
 
@@ -58,19 +57,11 @@ Texts snapshot(app::TForm1& f) {
     return t;
 }
 
-// A window of the build with the contents of the receipt and additional-settings pages, and
-// the outer groups of the receipt page's header and footer blocks.
+// A window of the build.
 Texts windowTexts(texts::Lang lang, QSet<QString>* targets = nullptr) {
     texts::SetActiveLang(lang);
     Fixture fx(false);
     auto& f = fx.openWith(iniFor(fx.device(), ""));
-    receiptBlocks(fx);
-    otherSettBlock(fx);
-    if (!f.findChild<app::ConsoleGroup*>())
-        new app::ConsoleGroup(&f, fx.child<QWidget>("othersettsheet"));
-    ensureControl<QGroupBox>(fx, "rcptsheet", "gre_prhead");
-    ensureControl<QGroupBox>(fx, "rcptsheet", "gre_prbottom");
-    f.setwords();  // again, now that every control is there
     if (targets)
         for (const app::StartupTarget& t : app::StartupTextTargets())
             *targets << key(t.name, t.prop);
@@ -176,14 +167,15 @@ void SetwordsTest::texts() {
 }
 
 void SetwordsTest::missingControlsAreSkipped() {
-    // A window without the later pages' controls (goods grid, toolbars of other pages):
-    // setwords runs at start and again without harm.
+    // Rows whose control is gone are skipped; setwords runs again without harm.
     Fixture fx(false);
     auto& f = fx.openWith(iniFor(fx.device(), ""));
-    QVERIFY(!f.findChild<QWidget*>("DBGrid1"));
+    delete f.findChild<QWidget*>("gr_interactmode");
+    delete f.findChild<QWidget*>("lbFnt");
     f.setwords();
     QCOMPARE(f.findChild<QTabWidget*>("DataExchange")->tabText(4),
              QString("Параметры печати и чека"));
+    QCOMPARE(f.findChild<QLabel*>("lbFnt1")->text(), QString("Шрифт"));
 }
 
 QTEST_MAIN(SetwordsTest)

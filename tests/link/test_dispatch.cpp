@@ -113,6 +113,38 @@ TEST(ExecCmd, EscapedSeparatorsReachTheHandler) {
     EXPECT_EQ(l.ParamList[3], "c;d");
 }
 
+TEST(ExecCmd, EscapesAreUndoneLeftToRight) {
+    struct Case {
+        std::string param;  // as written on the line
+        std::string want;   // as the handler gets it
+    } cases[] = {
+        {"###", ";#"},    {"####", ";;"}, {"#\\;", ";#"},   {"\\;#", ";#"},
+        {"\\\\;", "\\;"}, {"a#b", "a#b"}, {"\\;\\;", ";;"}, {"#", "#"},
+    };
+    for (const auto& c : cases) {
+        EcrLink l;
+        run(l, "empty_cmd;" + c.param + ";");
+        ASSERT_EQ(l.ParamList.size(), 2u) << c.param;
+        EXPECT_EQ(l.ParamList[1], c.want) << c.param;
+    }
+}
+
+TEST(ExecCmd, LongLinesOfEscapesAreUndoneInOnePass) {
+    // Eight MiB of "#" and of "\;": undone in place, one hit at a time, this took hours.
+    const size_t n = size_t{8} << 20;
+    std::string hashes(n, '#');
+    std::string escaped;
+    escaped.reserve(n);
+    for (size_t i = 0; i < n / 2; ++i) escaped += "\\;";
+    EcrLink l;
+    CmdRun r = run(l, "bogus;" + hashes + ";" + escaped + ";");
+    EXPECT_EQ(r.code, 300);
+    ASSERT_EQ(l.ParamList.size(), 3u);
+    EXPECT_EQ(l.ParamList[1], std::string(n / 2, ';'));
+    EXPECT_EQ(l.ParamList[2], std::string(n / 2, ';'));
+    EXPECT_EQ(l.LastMsg.size(), 6 + n + 1 + n + 1);
+}
+
 TEST(ExecCmd, PrefixSwitchAndLastEvent) {
     EcrLink l;
     EXPECT_EQ(run(l, "show_error_flags;0;").reply, "");

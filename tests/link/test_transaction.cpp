@@ -3,18 +3,24 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <thread>
 
 #include "file_bytes.h"
 #include "sim_fixture.h"
+#include "work_dir.h"
 
 using sim::Answer;
 using sim::Bytes;
 using sim::Fault;
 using testing_support::readFile;
 using testing_support::SimLinkTest;
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -85,6 +91,26 @@ static std::vector<Shape> shapes() {
         {"data then refusal", Answer::ok(pattern(300)), Fault::dataThenNak(40), 0, 300, true, true,
          true},
         {"leading zero", Answer::ok(pattern(20)), Fault::leadingZero(), 0, 20, true, true, true},
+        // Refusals no register may send are failures, whatever RxBuf held from the packet
+        // before (the follow-up exchange of every case leaves data there).
+        {"refusal with code 0", Answer::ok(), Fault::zeroCode(), 304, 0, true, true, false},
+        {"error packet with code 0", Answer::ok(), Fault::zeroCode(0x04), 304, 0, true, true,
+         false},
+        {"refusal without a code", Answer::ok(), Fault::noCode(), 304, 0, true, true, false},
+        {"error packet without a code", Answer::ok(), Fault::noCode(0x04), 304, 0, true, true,
+         false},
+        {"zero-length refusal", Answer::nak(36), Fault::zeroLength(), 304, 0, true, true, false},
+        {"zero-length error packet", Answer::eot(5), Fault::zeroLength(), 304, 0, true, true,
+         false},
+        {"data then refusal with code 0", Answer::ok(pattern(300)), Fault::dataThenNak(0), 0, 300,
+         true, true, true},
+        {"wait packets glued to the answer", Answer::ok(pattern(20)), Fault::garbage([] {
+             Bytes b = sim::makeSyn();
+             const Bytes syn = sim::makeSyn();
+             b.insert(b.end(), syn.begin(), syn.end());
+             return b;
+         }()),
+         0, 20, true, true, true},
         {"zero-length packet", Answer::ok(), Fault::zeroLength(), 0, 0, true, true, false},
         {"silence", Answer::ok(), Fault::silence(), 301, 0, false, false, false},
         {"unknown type", Answer::ok(pattern(20)), Fault::unknownType(), 301, 0, false, true, false},
@@ -263,14 +289,244 @@ TEST_F(TransactionTest, ClosedPortAndOversizedPayload) {
     EXPECT_TRUE(link->PortReady);
 }
 
-TEST_F(TransactionTest, ReplyFileThatCannotBeWrittenStillFreesTheLine) {
+TEST_F(TransactionTest, ReplyFileThatCannotBeWrittenIsAWriteError) {
     simulator->script("T1", Answer::ok(pattern(10)));
     file = dir / "no-such-folder" / "reply.bin";
-    EXPECT_THROW(transact(false, true), std::runtime_error);
+    for (bool bulk : {false, true}) {
+        SCOPED_TRACE(bulk ? "bulk" : "text");
+        record.log.clear();
+        EXPECT_EQ(transact(bulk, true), 312);
+        EXPECT_EQ(link->LastErr, 312);
+        EXPECT_FALSE(bulk ? bool(link->OkFlag) : link->CmdOk);
+        EXPECT_TRUE(link->PortReady);
+        EXPECT_TRUE(link->PortOpened);
+        EXPECT_FALSE(bulk ? link->BulkNoSave : link->NoSave);
+        EXPECT_EQ(link->RcvData, pattern(10));
+        ASSERT_EQ(record.log.size(), 1u);
+        EXPECT_EQ(record.log[0].rfind("312-", 0), 0u) << record.log[0];
+        EXPECT_NE(record.log[0].find("reply.bin"), std::string::npos) << record.log[0];
+    }
+    // Through the dispatcher the result line carries the code.
+    testing_support::WorkDir work;
+    std::filesystem::create_directory("mem0_16.bin");  // a folder where the dump's file goes
+    EXPECT_EQ(exec("get_flash;0;16;"), "312;");
+    EXPECT_EQ(link->LastErr, 312);
     EXPECT_TRUE(link->PortReady);
-    EXPECT_FALSE(link->NoSave);
-    EXPECT_THROW(transact(true, true), std::runtime_error);
+    EXPECT_EQ(exec("get_flash;0;17;"), "0;");
+    EXPECT_EQ(testing_support::WorkDir::read("mem0_17.bin").size(), 17u);
+}
+
+TEST_F(TransactionTest, AStopEndsAWaitForTheRegister) {
+    for (bool bulk : {false, true}) {
+        SCOPED_TRACE(bulk ? "bulk" : "text");
+        simulator->clearScript();
+        simulator->script("T1", Answer::ok(pattern(5)));
+        simulator->setFault(Fault::synOnly());
+        std::mutex m;
+        std::condition_variable cv;
+        bool done = false;
+        // Without a stop the wait would never end; the register falls silent after a while,
+        // so that a link that misses the stop fails instead of hanging.
+        std::thread watchdog([&] {
+            std::unique_lock lock(m);
+            if (!cv.wait_for(lock, 5s, [&] { return done; })) simulator->stop();
+        });
+        Clock::time_point stopped_at;
+        std::thread stopper([&] {
+            std::this_thread::sleep_for(300ms);
+            stopped_at = Clock::now();
+            link->StopReq = true;
+        });
+        const int32_t rc = transact(bulk, false);
+        const auto ended_at = Clock::now();
+        {
+            std::lock_guard lock(m);
+            done = true;
+        }
+        cv.notify_all();
+        stopper.join();
+        watchdog.join();
+        EXPECT_EQ(rc, 314);
+        EXPECT_EQ(link->LastErr, 314);
+        EXPECT_LT(ended_at - stopped_at, 600ms);
+        EXPECT_TRUE(link->PortOpened);
+        EXPECT_TRUE(link->PortReady);
+        EXPECT_TRUE(link->RcvData.empty());
+        EXPECT_FALSE(bulk ? bool(link->OkFlag) : link->CmdOk);
+
+        // While the request stands, nothing goes out.
+        const size_t frames = simulator->frames().size();
+        EXPECT_EQ(transact(bulk, false), 314);
+        EXPECT_EQ(exec("get_status;"), "314;");
+        EXPECT_EQ(simulator->frames().size(), frames);
+
+        // The next job's command gets its own answer.
+        link->StopReq = false;
+        simulator->clearScript();
+        simulator->script("T1", Answer::ok(pattern(9)));
+        EXPECT_EQ(transact(bulk, false), 0);
+        EXPECT_EQ(link->RcvData, pattern(9));
+    }
+}
+
+TEST_F(TransactionTest, ADeviceThatIsGoneIsClosedAndOpensAnew) {
+    auto restart = [this] {
+        sim::Options o;
+        o.synInterval = std::chrono::milliseconds(50);
+        simulator = std::make_unique<sim::Simulator>(o);
+        simulator->start();
+        const std::string path = simulator->slavePath();
+        link->sio.setResolver([path](int n) { return n == kPort ? path : std::string(); });
+    };
+    for (bool bulk : {false, true}) {
+        SCOPED_TRACE(bulk ? "bulk" : "text");
+        // Gone before the frame goes out: the write fails for good, and the port is closed
+        // so that the next open finds the device again.
+        simulator.reset();
+        record.disconnects = 0;
+        EXPECT_EQ(transact(bulk, false), 301);
+        EXPECT_FALSE(link->PortOpened);
+        EXPECT_FALSE(link->sio.isOpen(kPort));
+        EXPECT_TRUE(link->PortReady);
+        EXPECT_EQ(record.disconnects, bulk ? 1 : 0);
+        restart();
+        ASSERT_TRUE(open());
+        simulator->script("T1", Answer::ok(pattern(6)));
+        EXPECT_EQ(transact(bulk, false), 0);
+        EXPECT_EQ(link->RcvData, pattern(6));
+
+        // Gone while the link waits for the answer.
+        simulator->script("T1", Answer::ok(pattern(6)).withWork(3s));
+        std::thread unplug([this] {
+            simulator->waitFrames(2, 2s);
+            std::this_thread::sleep_for(100ms);
+            simulator.reset();
+        });
+        const auto t0 = Clock::now();
+        EXPECT_EQ(transact(bulk, false), 301);
+        unplug.join();
+        EXPECT_LT(Clock::now() - t0, 2s);
+        EXPECT_FALSE(link->PortOpened);
+        EXPECT_FALSE(link->sio.isOpen(kPort));
+        EXPECT_TRUE(link->PortReady);
+        restart();
+        ASSERT_TRUE(open());
+    }
+}
+
+TEST_F(TransactionTest, APortClosedUnderARunningReadEndsTheExchange) {
+    simulator->script("T1", Answer::ok(pattern(5)));
+    simulator->script("T2", Answer::ok(pattern(7)));
+    simulator->setFault(Fault::synOnly());
+    std::thread closer([this] {
+        simulator->waitFrames(1, 2s);
+        std::this_thread::sleep_for(200ms);
+        link->CloseCom();
+    });
+    const auto t0 = Clock::now();
+    EXPECT_EQ(transact(false, false), 301);
+    closer.join();
+    EXPECT_LT(Clock::now() - t0, 1500ms);
+    EXPECT_FALSE(link->PortOpened);
+    EXPECT_FALSE(link->sio.isOpen(kPort));
     EXPECT_TRUE(link->PortReady);
+    ASSERT_TRUE(open());
+    link->MkCmdFrame(std::string_view("T2"));
+    link->NoSave = true;
+    EXPECT_EQ(link->SendRcv(), 0);
+    EXPECT_EQ(link->RcvData, pattern(7));
+}
+
+// The register paced at 115200 baud, so that long answers take their time on the line.
+class PacedTransactionTest : public TransactionTest {
+  protected:
+    void customize(sim::Options& o) override { o.baud = 115200; }
+};
+
+TEST_F(PacedTransactionTest, ARefusedExchangeTouchesNothingOfTheRunningOne) {
+    constexpr size_t kPackets = 40;  // about a second on the line
+    const Bytes data = pattern(253 * kPackets);
+    simulator->script("T1", Answer::ok(data));
+    // What the bulk transfer leaves alone, a refused exchange must leave alone too.
+    link->CmdOk = true;
+    link->DevErr = true;
+    link->LastMsg = "before";
+    link->ParamList = {"before"};
+    link->CmdLine = "get_status;";
+    link->LastErr = 77;         // a bulk transfer sets it at its end
+    std::vector<int32_t> seen;  // LastErr at every packet of the transfer
+    link->hooks.status = [&](int, const std::string&) { seen.push_back(link->LastErr); };
+    int32_t rc = -1;
+    std::thread transfer([&] { rc = transact(true, true); });
+    ASSERT_TRUE(simulator->waitFrames(1, 2s));
+    int refused = 0;
+    // Until a few packets before the end, so that no call of ours comes after it.
+    while (simulator->ackCount() + 4 < kPackets) {
+        EXPECT_EQ(link->SendRcv(), 308);
+        EXPECT_EQ(link->BulkSendRcv(), 308);
+        std::string reply;
+        EXPECT_EQ(link->ExecCmd(reply), 308);
+        EXPECT_EQ(reply, "308;");
+        refused += 3;
+    }
+    transfer.join();
+    EXPECT_GT(refused, 30);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(link->LastErr, 0);
+    EXPECT_TRUE(link->OkFlag);
+    EXPECT_FALSE(link->BulkAborted);
+    EXPECT_TRUE(link->PortReady);
+    EXPECT_EQ(link->RcvData, data);
+    EXPECT_EQ(readFile(file), std::string(data.begin(), data.end()));
+    EXPECT_EQ(link->CurFileName, file.string());
+    EXPECT_TRUE(link->CmdResult.empty());
+    EXPECT_TRUE(link->CmdOk);
+    EXPECT_TRUE(link->DevErr);
+    EXPECT_EQ(link->LastMsg, "before");
+    EXPECT_EQ(link->ParamList, ecr::TStringDynArray{"before"});
+    ASSERT_EQ(seen.size(), kPackets);
+    for (int32_t v : seen) EXPECT_EQ(v, 77);
+}
+
+TEST_F(PacedTransactionTest, AStopEndsALongAnswerWithinAPacket) {
+    constexpr size_t kPackets = 60;  // well over a second on the line
+    for (bool bulk : {false, true}) {
+        SCOPED_TRACE(bulk ? "bulk" : "text");
+        simulator->clearScript();
+        simulator->script("T1", Answer::ok(pattern(253 * kPackets)));
+        // An old file of that name must not pass for the stopped answer.
+        std::ofstream(file) << "an old answer";
+        const size_t acks = simulator->ackCount();
+        Clock::time_point stopped_at;
+        std::thread stopper([&] {
+            while (simulator->ackCount() < acks + 5) std::this_thread::sleep_for(1ms);
+            stopped_at = Clock::now();
+            link->StopReq = true;
+        });
+        const int32_t rc = transact(bulk, true);
+        const auto ended_at = Clock::now();
+        stopper.join();
+        EXPECT_EQ(rc, 314);
+        EXPECT_LT(ended_at - stopped_at, 500ms);
+        EXPECT_LT(simulator->ackCount(), acks + kPackets - 1);
+        EXPECT_TRUE(link->RcvData.empty());
+        EXPECT_TRUE(link->PortOpened);
+        EXPECT_TRUE(link->PortReady);
+        EXPECT_FALSE(link->BulkNoSave);
+        EXPECT_FALSE(link->NoSave);
+        // The text transaction removes the old answer; the bulk transfer writes none.
+        if (bulk)
+            EXPECT_EQ(readFile(file), "an old answer");
+        else
+            EXPECT_FALSE(std::filesystem::exists(file));
+
+        link->StopReq = false;
+        simulator->script("T2", Answer::ok(pattern(7)));
+        link->MkCmdFrame(std::string_view("T2"));
+        link->NoSave = link->BulkNoSave = true;
+        EXPECT_EQ(bulk ? link->BulkSendRcv() : link->SendRcv(), 0);
+        EXPECT_EQ(link->RcvData, pattern(7));
+    }
 }
 
 class PortTest : public SimLinkTest {};

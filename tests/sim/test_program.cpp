@@ -127,6 +127,22 @@ TEST(Program, FaultsAndStateFromTheCommandLine) {
         EXPECT_EQ(p.signalAndWait(SIGTERM), 0);
     }
     {
+        // Refusals no register may send, for the link's sake.
+        const std::pair<const char*, Bytes> refusals[] = {
+            {"nak-zero", packet(0x15, {0})},
+            {"eot-zero", packet(0x04, {0})},
+            {"nak-no-code", packet(0x15, {})},
+            {"eot-no-code", packet(0x04, {})},
+        };
+        for (const auto& [name, want] : refusals) {
+            Program p({"--fault", name});
+            PtyClient c(p.line());
+            c.sendFrame("V0");
+            EXPECT_EQ(c.readPacket()->raw, want) << name;
+            EXPECT_EQ(p.signalAndWait(SIGTERM), 0);
+        }
+    }
+    {
         Program p({"--fault", "garbage:00FF"});
         PtyClient c(p.line());
         c.sendFrame("V0");
@@ -152,15 +168,18 @@ TEST(Program, HelpAndBadArguments) {
         const std::string text = p.rest();
         EXPECT_EQ(p.wait(), 0);
         for (const char* opt :
-             {"--link", "--baud", "--model", "--state", "--packet", "--fault", "silence",
-              "leading-zero", "unknown-type", "truncated", "short-header", "syn-only",
-              "zero-length", "data-nak", "garbage", "one-short", "one-long"})
+             {"--link",       "--baud",   "--model",      "--state",      "--packet",
+              "--fault",      "silence",  "leading-zero", "unknown-type", "truncated",
+              "short-header", "syn-only", "zero-length",  "data-nak",     "garbage",
+              "one-short",    "one-long", "nak-zero",     "eot-zero",     "nak-no-code",
+              "eot-no-code"})
             EXPECT_NE(text.find(opt), std::string::npos) << opt;
     }
     const std::vector<std::vector<std::string>> bad = {
         {"--fault", "nosuch"},
         {"--fault", "short-header:4"},
         {"--fault", "nak"},
+        {"--fault", "nak-zero:1"},
         {"--baud", "fast"},
         {"--model", "5"},
         {"--packet", "0"},

@@ -1,0 +1,140 @@
+// The report grid on screen (offscreen platform): the model and view of the reports page.
+//
+// BM_X3Shown: an x3.bin of 5120 goods with names, barcodes and stock quantities read into a
+// grid, handed to the view and every column sized with the view's font, as "Отримати X3"
+// does after the transfer. Goal: under 100 ms.
+//
+// BM_Grid1MShown: 10^6 rows of two columns handed to the view and painted once; counters: the
+// heap the grid and the view hold together (goal: under 200 MB), and the time to scroll to a
+// random place and paint the visible rows (no stall: a few milliseconds).
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <QApplication>
+#include <QPixmap>
+#include <chrono>
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "cp1251.h"
+#include "file_bytes.h"
+#include "report_grid_model.h"
+#include "report_readers.h"
+#include "work_dir.h"
+
+namespace {
+
+void put(std::string& b, std::size_t off, std::int64_t v, int width) {
+    for (int i = 0; i < width; ++i)
+        b[off + i] = static_cast<char>(static_cast<std::uint64_t>(v) >> (8 * i));
+}
+
+std::string fullX3() {
+    constexpr std::size_t kRec = 124;
+    std::string b(1 + 5120 * kRec, '\0');
+    b[0] = 7;
+    const std::string name = ecr::Utf8ToCp1251("Товар тестовий номер ");
+    for (std::size_t i = 0; i < 5120; ++i) {
+        const std::size_t o = 1 + i * kRec;
+        put(b, o, static_cast<std::int64_t>(i + 1), 4);
+        put(b, o + 4, 1999 + static_cast<std::int64_t>(i), 4);
+        std::string n = name + std::to_string(i + 1);
+        n.resize(48, ' ');
+        b.replace(o + 8, 48, n);
+        put(b, o + 56, 4820000000000 + static_cast<std::int64_t>(i), 8);
+        put(b, o + 64, 100000 - static_cast<std::int64_t>(i), 4);
+        for (int k = 0; k < 2; ++k) {
+            const std::size_t s = o + 68 + static_cast<std::size_t>(k) * 28;
+            put(b, s, 1500 * (k + 1), 4);
+            put(b, s + 4, 10, 8);
+            put(b, s + 12, 25, 8);
+            put(b, s + 20, 299850 + static_cast<std::int64_t>(i), 8);
+        }
+    }
+    return b;
+}
+
+std::size_t heapInUse() {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+void BM_X3Shown(benchmark::State& state) {
+    testing_support::WorkDir dir;
+    testing_support::writeFile("x3.bin", fullX3());
+    reports::ReportGridModel model;
+    reports::ReportGridView view(&model);
+    view.resize(900, 600);
+    view.show();
+    for (auto _ : state) {
+        reports::ReportGrid grid;
+        const reports::ReportRead r = reports::ReadX3Bin("x3.bin", grid);
+        model.replace(std::move(grid));
+        model.grid().autoSizeAll(view.measure());
+        model.looksChanged();
+        if (r.dataRows != 5120 || model.rowCount() != 5121) state.SkipWithError("x3 not shown");
+    }
+    state.counters["records"] = 5120;
+}
+
+void BM_Grid1MShown(benchmark::State& state) {
+    constexpr int kRows = 1'000'000;
+    for (auto _ : state) {
+        const std::size_t before = heapInUse();
+        reports::ReportGrid grid;
+        grid.setRowCount(kRows + 1);
+        std::string line;
+        for (int r = 1; r <= kRows; ++r) {
+            line = "SALE  ";
+            line += std::to_string(r % 5120);
+            line += "  Товар тестовий  2.000 x 12.50 = 25.00";
+            grid.setRow(r, {std::to_string(r), line});
+        }
+        reports::ReportGridModel model;
+        reports::ReportGridView view(&model);
+        view.resize(900, 600);
+        view.show();
+        const auto t0 = std::chrono::steady_clock::now();
+        model.replace(std::move(grid));
+        QPixmap shot(view.viewport()->size());
+        view.viewport()->render(&shot);
+        const double shownMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                .count();
+        const double mb = static_cast<double>(heapInUse() - before) / (1024.0 * 1024.0);
+
+        std::mt19937 rng(1);
+        std::uniform_int_distribution<int> pick(0, kRows - 1);
+        constexpr int kScrolls = 200;
+        const auto t1 = std::chrono::steady_clock::now();
+        for (int i = 0; i < kScrolls; ++i) {
+            view.scrollTo(model.index(pick(rng), 1), QAbstractItemView::PositionAtTop);
+            view.viewport()->render(&shot);
+        }
+        const double scrollMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t1)
+                .count() /
+            kScrolls;
+        state.counters["grid_and_view_MB"] = mb;
+        state.counters["shown_ms"] = shownMs;
+        state.counters["scroll_paint_ms"] = scrollMs;
+        if (model.index(kRows - 1, 1).data().toString().indexOf("Товар") < 0)
+            state.SkipWithError("a row was lost");
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_X3Shown)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Grid1MShown)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

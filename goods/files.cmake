@@ -1,0 +1,24 @@
+# The goods files: CSV, spreadsheets (.xlsx written with libxlsxwriter; .xls read with freexl,
+# .xlsx with libzip), HTML, the goods-file viewers and the dialogs' name patterns. Plain C++.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(FREEXL REQUIRED IMPORTED_TARGET freexl)
+pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+
+add_library(goods_files STATIC
+  ${CMAKE_CURRENT_SOURCE_DIR}/file_patterns.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/goods_csv.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/goods_file_io.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/goods_file_row.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/goods_file_text.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/goods_html.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/goods_sheet_export.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/goods_sheet_import.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/goods_viewers.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/packet_form.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/xls_read.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/xlsx_read.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/xml_stream.cpp)
+target_include_directories(goods_files PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(goods_files PUBLIC ecrlink texts_iface
+  PRIVATE PkgConfig::FREEXL PkgConfig::XLSXWRITER PkgConfig::LIBZIP)

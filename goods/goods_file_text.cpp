@@ -1,0 +1,280 @@
+#include "goods_file_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+#include "cp1251.h"
+
+namespace goods::files {
+
+bool ValidUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t at = i;
+        if (NextChar(text, i) == 0xFFFD) {
+            // U+FFFD itself is EF BF BD: valid.
+            if (text.substr(at, 3) != "\xEF\xBF\xBD") return false;
+        }
+    }
+    return true;
+}
+
+char32_t NextChar(std::string_view text, std::size_t& i) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80) {
+        ++i;
+        return lead;
+    }
+    std::size_t n = 0;
+    char32_t ch = 0;
+    char32_t min = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        n = 1, ch = lead & 0x1F, min = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        n = 2, ch = lead & 0x0F, min = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        n = 3, ch = lead & 0x07, min = 0x10000;
+    } else {
+        ++i;
+        return 0xFFFD;
+    }
+    if (text.size() - i <= n) {
+        ++i;
+        return 0xFFFD;
+    }
+    for (std::size_t k = 1; k <= n; ++k) {
+        const auto c = static_cast<unsigned char>(text[i + k]);
+        if ((c & 0xC0) != 0x80) {
+            ++i;
+            return 0xFFFD;
+        }
+        ch = (ch << 6) | (c & 0x3F);
+    }
+    if (ch < min || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) {
+        ++i;
+        return 0xFFFD;
+    }
+    i += n + 1;
+    return ch;
+}
+
+void AppendUtf8(std::string& out, char32_t ch) {
+    if (ch < 0x80) {
+        out += static_cast<char>(ch);
+    } else if (ch < 0x800) {
+        out += static_cast<char>(0xC0 | (ch >> 6));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    } else if (ch < 0x10000) {
+        out += static_cast<char>(0xE0 | (ch >> 12));
+        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (ch >> 18));
+        out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    }
+}
+
+std::u16string Utf8ToUtf16(std::string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const char32_t ch = NextChar(text, i);
+        if (ch >= 0x10000) {
+            out += static_cast<char16_t>(0xD800 + ((ch - 0x10000) >> 10));
+            out += static_cast<char16_t>(0xDC00 + ((ch - 0x10000) & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(ch);
+        }
+    }
+    return out;
+}
+
+std::string Utf16ToUtf8(std::u16string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t ch = text[i];
+        if (ch >= 0xD800 && ch <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
+            ch = 0x10000 + ((ch - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        } else if (ch >= 0xD800 && ch <= 0xDFFF) {
+            ch = 0xFFFD;
+        }
+        AppendUtf8(out, ch);
+    }
+    return out;
+}
+
+std::size_t Utf16Length(std::string_view utf8) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < utf8.size();) n += NextChar(utf8, i) >= 0x10000 ? 2 : 1;
+    return n;
+}
+
+std::string DecodeTextFile(std::string_view bytes) {
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return std::string(bytes.substr(3));
+    const bool le = bytes.substr(0, 2) == "\xFF\xFE";
+    if (le || bytes.substr(0, 2) == "\xFE\xFF") {
+        std::u16string units;
+        units.reserve(bytes.size() / 2);
+        // An odd last byte cannot be a character: it is dropped.
+        for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
+            const auto a = static_cast<unsigned char>(bytes[i]);
+            const auto b = static_cast<unsigned char>(bytes[i + 1]);
+            units += static_cast<char16_t>(le ? (a | (b << 8)) : ((a << 8) | b));
+        }
+        return Utf16ToUtf8(units);
+    }
+    return ecr::Cp1251ToUtf8(bytes);
+}
+
+std::vector<std::string_view> SplitTextLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n') continue;
+        lines.push_back(text.substr(start, i - start));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < text.size()) lines.push_back(text.substr(start));
+    return lines;
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
+
+bool ParseIntText(std::string_view text, int64_t& value) {
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (text.empty() || text.front() < '0' || text.front() > '9') return false;
+    }
+    if (text.empty()) return false;
+    const char* end = text.data() + text.size();
+    const auto r = std::from_chars(text.data(), end, value);
+    return r.ec == std::errc() && r.ptr == end;
+}
+
+bool ParseFloatText(std::string_view text, double& value) {
+    // Rebuilt with "." so the conversion never depends on the locale.
+    std::string s;
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        if (text[i] == '-') s += '-';
+        ++i;
+    }
+    std::size_t digits = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') s += text[i++], ++digits;
+    if (i < text.size() && (text[i] == '.' || text[i] == ',')) {
+        s += '.';
+        ++i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') s += text[i++], ++digits;
+    }
+    if (digits == 0) return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        s += 'e';
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) s += text[i++];
+        std::size_t exp_digits = 0;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') s += text[i++], ++exp_digits;
+        if (exp_digits == 0) return false;
+    }
+    if (i != text.size()) return false;
+    double v = 0;
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v)) return false;
+    value = v;
+    return true;
+}
+
+std::string FloatText(double value, char decimal_sep) {
+    if (!std::isfinite(value)) return "";
+    if (value == 0) return "0";
+    // Fifteen significant digits: d.dddddddddddddde±x.
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+    std::string_view sci(buf, static_cast<std::size_t>(r.ptr - buf));
+    const bool neg = sci.front() == '-';
+    if (neg) sci.remove_prefix(1);
+    const std::size_t epos = sci.find('e');
+    std::string digits;
+    for (char c : sci.substr(0, epos))
+        if (c != '.') digits += c;
+    const int exp = std::atoi(std::string(sci.substr(epos + 1)).c_str());
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    std::string out = neg ? "-" : "";
+    if (exp < -4 || exp >= 15) {
+        out += digits[0];
+        if (digits.size() > 1) {
+            out += decimal_sep;
+            out += digits.substr(1);
+        }
+        out += 'E';
+        if (exp < 0) out += '-';
+        out += std::to_string(std::abs(exp));
+    } else if (exp < 0) {
+        out += '0';
+        out += decimal_sep;
+        out.append(static_cast<std::size_t>(-exp - 1), '0');
+        out += digits;
+    } else {
+        const auto int_len = static_cast<std::size_t>(exp) + 1;
+        if (digits.size() <= int_len) {
+            out += digits;
+            out.append(int_len - digits.size(), '0');
+        } else {
+            out += digits.substr(0, int_len);
+            out += decimal_sep;
+            out += digits.substr(int_len);
+        }
+    }
+    return out;
+}
+
+double RoundTo15(double value) {
+    if (!std::isfinite(value) || value == 0) return value;
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+    double out = value;
+    std::from_chars(buf, r.ptr, out);
+    return out;
+}
+
+char32_t FoldCase(char32_t ch) {
+    if (ch >= 'A' && ch <= 'Z') return ch + 32;
+    if (ch >= 0x0410 && ch <= 0x042F) return ch + 32;  // А..Я
+    if (ch >= 0x0400 && ch <= 0x040F) return ch + 80;  // Ѐ..Џ (Ё, Є, І, Ї, Ў ...)
+    if (ch == 0x0490) return 0x0491;                   // Ґ
+    if (ch >= 0x00C0 && ch <= 0x00DE && ch != 0x00D7) return ch + 32;  // Latin-1 letters
+    return ch;
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size())
+        if (FoldCase(NextChar(a, i)) != FoldCase(NextChar(b, j))) return false;
+    return i == a.size() && j == b.size();
+}
+
+std::string Format(std::string_view pattern, std::initializer_list<std::string_view> args) {
+    std::string out;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' &&
+            pattern[i + 1] <= '9') {
+            const auto n = static_cast<std::size_t>(pattern[i + 1] - '1');
+            if (n < args.size()) out += *(args.begin() + n);
+            ++i;
+        } else {
+            out += pattern[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace goods::files

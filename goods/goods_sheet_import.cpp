@@ -1,0 +1,89 @@
+#include <map>
+
+#include "goods_file_io.h"
+#include "goods_file_text.h"
+#include "goods_spreadsheet.h"
+#include "window_messages.h"
+
+namespace goods::files {
+
+namespace {
+
+using texts::WMsg;
+using texts::WText;
+
+// The kind of refusal the report line starts with.
+constexpr std::string_view kConvertKind = "ConvertError";
+
+bool Apply(GoodsFileRow& row, FileField f, const SheetCell& cell, std::string* why) {
+    switch (cell.kind) {
+        case SheetCell::Kind::Empty:
+            return SetFieldText(row, f, "", why);
+        case SheetCell::Kind::Number:
+            return SetFieldNumber(row, f, cell.number, why);
+        case SheetCell::Kind::Bool:
+            return SetFieldBool(row, f, cell.boolean, why);
+        case SheetCell::Kind::Text:
+            return SetFieldText(row, f, cell.text, why);
+    }
+    return false;
+}
+
+}  // namespace
+
+GoodsImport GoodsFromSheet(const SheetTable& sheet, std::string_view file_name) {
+    GoodsImport result;
+    if (sheet.rows.empty()) return result;
+    std::map<int, FileField> columns;
+    std::vector<bool> taken(kFileFieldCount, false);
+    for (const auto& [col, cell] : sheet.rows.front().cells) {
+        const std::string name =
+            cell.kind == SheetCell::Kind::Number ? FloatText(cell.number) : cell.text;
+        const auto f = FindFileField(name);
+        if (!f || *f == FileField::ordnum || taken[static_cast<std::size_t>(*f)]) continue;
+        taken[static_cast<std::size_t>(*f)] = true;
+        columns[col] = *f;
+    }
+    std::vector<GoodsFileRow> rows;
+    for (std::size_t r = 1; r < sheet.rows.size(); ++r) {
+        const SheetRow& src = sheet.rows[r];
+        GoodsFileRow row;
+        for (const auto& [col, cell] : src.cells) {
+            const auto it = columns.find(col);
+            if (it == columns.end()) continue;
+            std::string why;
+            if (Apply(row, it->second, cell, &why)) continue;
+            result.report.push_back(std::string(kConvertKind) + ", " +
+                                    std::string(WText(WMsg::GfRowWord)) + " : " +
+                                    std::to_string(src.number) + " " + why + " ");
+            if (result.failure == GoodsImport::Failure::None) {
+                result.failure = GoodsImport::Failure::BadValue;
+                result.row = src.number;
+                result.field = std::string(FileFieldName(it->second));
+                result.error =
+                    Format(WText(WMsg::GfCsvLine), {file_name, std::to_string(src.number), why});
+            }
+        }
+        rows.push_back(std::move(row));
+    }
+    if (result.ok()) result.rows = std::move(rows);
+    return result;
+}
+
+GoodsImport ReadGoodsSpreadsheet(const std::filesystem::path& path) {
+    SheetRead sheet = ReadSpreadsheetSheet(path, kGoodsSheet);
+    if (!sheet.ok()) {
+        GoodsImport result;
+        result.failure = sheet.failure;
+        result.error = std::move(sheet.error);
+        return result;
+    }
+    return GoodsFromSheet(sheet.table, ShownName(path));
+}
+
+std::string ConversionErrorDialogText() {
+    return std::string(WText(WMsg::GfConvertError)) + "\n\r" +
+           std::string(WText(WMsg::GfSeeMessages));
+}
+
+}  // namespace goods::files

@@ -1,0 +1,120 @@
+// The reports page in a window of its own: the window fixture (a fresh folder, scripted
+// dialogs, the simulated register on COM1), with the page's dialogs scripted too and every
+// command line its jobs send recorded.
+#pragma once
+
+#include <QCheckBox>
+#include <QMenu>
+#include <QtTest>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "form_fixture.h"
+#include "reports_page.h"
+
+namespace testing_reports {
+
+struct RangeCall {
+    QString mode, from, to;
+};
+
+class PageFixture : public testing_app::Fixture {
+  public:
+    explicit PageFixture(bool with_register = true) : Fixture(with_register) {}
+
+    // Opens the window (connected when a register is there) and scripts the page.
+    reports::ReportsPage& openPage(bool connect = true) {
+        openWith(testing_app::iniFor(device(), ""));
+        if (connect && simulator) {
+            // Connecting is a job of the window: the port is open once it has ended.
+            form->bt_ConncktClick();
+            if (!idle() || !form->link().PortOpened)
+                QTest::qFail("the register did not connect", __FILE__, __LINE__);
+            QCoreApplication::processEvents();
+        }
+        page = form->reportsPage();
+        auto& h = page->hooks();
+        h.commandSent = [this](const std::string& line) {
+            std::lock_guard lock(mutex_);
+            lines_.push_back(line);
+        };
+        h.range = [this](QWidget*, const QString& mode, const QString& from, const QString& to) {
+            ranges.push_back({mode, from, to});
+            reports::RangeAnswer a;
+            a.mode = mode == "x3" ? QString() : mode;  // a cancel keeps the mode ("x3" empties it)
+            if (!rangeAnswers.empty()) {
+                a = rangeAnswers.front();
+                rangeAnswers.pop_front();
+            }
+            return a;  // nothing queued: cancelled
+        };
+        h.saveFile = [this](QWidget*, const QString& filter,
+                            const QString& proposed) -> std::optional<QString> {
+            saveCalls.push_back({filter, proposed});
+            if (saveAnswers.empty()) return std::nullopt;
+            const QString a = saveAnswers.front();
+            saveAnswers.pop_front();
+            if (a.isEmpty()) return std::nullopt;
+            return a;
+        };
+        h.popup = [this](QMenu& menu) { popups << menu.objectName(); };
+        // The report block selected, as the user does first.
+        child<QCheckBox>("cb_Reprt")->setChecked(true);
+        return *page;
+    }
+
+    // Runs lines on the register through a job of the window (set-up of a test).
+    std::vector<std::string> exec(std::initializer_list<std::string> lines) {
+        std::vector<std::string> out;
+        const bool started = form->startJob([&](app::JobContext& ctx) {
+            for (const std::string& l : lines) {
+                ecr::TStringDynArray f;
+                ctx.exec(l, f);
+                std::string joined;
+                for (const auto& x : f) joined += x + ";";
+                out.push_back(joined);
+            }
+        });
+        if (started) waitJobs();
+        return out;
+    }
+
+    void waitJobs() {
+        QTRY_VERIFY_WITH_TIMEOUT(!form->jobRunning(), 20000);
+        QCoreApplication::processEvents();
+    }
+
+    // The lines sent since the last call.
+    std::vector<std::string> sent() {
+        std::lock_guard lock(mutex_);
+        std::vector<std::string> out;
+        out.swap(lines_);
+        return out;
+    }
+
+    void answerRange(const QString& from, const QString& to, const QString& mode = "7") {
+        rangeAnswers.push_back({true, from, to, mode});
+    }
+
+    bool checked(const char* name) const { return child<QCheckBox>(name)->isChecked(); }
+    QString lastLog() const {
+        const QStringList l = form->logLines();
+        return l.isEmpty() ? QString() : l.last();
+    }
+
+    reports::ReportsPage* page = nullptr;
+    std::vector<RangeCall> ranges;
+    std::deque<reports::RangeAnswer> rangeAnswers;
+    std::vector<std::pair<QString, QString>> saveCalls;  // filter, proposed name
+    std::deque<QString> saveAnswers;  // the files chosen in turn; "" (or none left) cancels
+    QStringList popups;
+
+  private:
+    std::mutex mutex_;
+    std::vector<std::string> lines_;
+};
+
+}  // namespace testing_reports
