@@ -33,6 +33,7 @@
 
 #include "cp1251.h"
 #include "goods_page.h"
+#include "goods_transfers.h"
 #include "model.h"
 #include "other_settings_page.h"
 #include "platform/printing.h"
@@ -274,6 +275,7 @@ void TForm1::buildWindow() {
             page = buildLogPage();
         } else if (name == "DBsheet") {
             goodsPage_ = new goods::GoodsPage(*this);
+            goodsTransfers_ = new goods::GoodsTransfers(*this, *goodsPage_);
             page = goodsPage_;
         } else if (name == "SettSheet") {
             page = settings_page_ = new SettingsPage(*this);

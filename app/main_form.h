@@ -40,7 +40,8 @@ class ReportsPage;
 }
 namespace goods {
 class GoodsPage;
-}
+class GoodsTransfers;
+}  // namespace goods
 
 namespace app {
 
@@ -80,6 +81,7 @@ class TForm1 : public QMainWindow {
     SettingsPage* settingsPage() const { return settings_page_; }
     ReceiptPage* receiptPage() const { return receipt_page_; }
     OtherSettingsPage* otherSettingsPage() const { return other_settings_page_; }
+    goods::GoodsTransfers* goodsTransfers() const { return goodsTransfers_; }
 
     // --- feedback ---
     void putSts(int panel, const QString& text);
@@ -253,6 +255,7 @@ class TForm1 : public QMainWindow {
     QTabWidget* DataExchange = nullptr;
     reports::ReportsPage* reportsPage_ = nullptr;
     goods::GoodsPage* goodsPage_ = nullptr;
+    goods::GoodsTransfers* goodsTransfers_ = nullptr;
     StatusPanel* panels_[2] = {nullptr, nullptr};
     QPlainTextEdit* Memo1 = nullptr;
     QCheckBox* cb_msgenbl = nullptr;
