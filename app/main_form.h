@@ -178,6 +178,8 @@ class TForm1 : public QMainWindow {
   signals:
     void jobStarted();
     void jobFinished();
+    // Test mode was switched (btDbgClick): pages show or hide what only test mode offers.
+    void testModeChanged(bool on);
 
   public:
     // Record fields shared with the profile pages.

@@ -39,6 +39,8 @@ struct LinkHooks {
     std::function<void(int panel, const std::string&)> status;  // status-bar panel text
     std::function<void(const std::string&)> msg_put;            // message-log line (code page 1251)
     std::function<void()> disconnect;                           // the window's disconnect action
+    // Each command line ExecCmd takes, as it takes it; empty by default (tests record lines).
+    std::function<void(const std::string& line)> command;
 };
 
 class EcrLink {

@@ -140,6 +140,29 @@ enum class WMsg : int {
     MnHelp,
     MnExit,
 
+    // --- Receipt page and additional settings ---
+    HeadSizeNotChosen,  // a header line's size box; "%1" the line
+
+    // --- Start-up texts: additional settings and receipt pages ---
+    // Additional settings
+    LbNoKeyTones,
+    LbPowerPar,
+    LbContrast,
+    LbKeyFunc,
+    LbSrvMsgFreq,
+    GrBarcTemplates,
+    GrConsole,
+    GrConsoleHint,
+    BtDoItHint,
+    // Receipt page
+    LbRcptInterval,
+    LbRcptLimit,
+    LbRcptNoCopy,
+    LbRcptEjSmallFont,
+    LbDefComment,
+    LbActMsg,
+    LbFont,
+
     // --- Reports page ---
     // Report file readers: messages ("%1" the file, "%2" and "%3" byte counts, "%4" records).
     RpNoData,

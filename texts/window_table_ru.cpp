@@ -140,6 +140,27 @@ constexpr WEntry kEntries[] = {
     {WMsg::MnHelp, "Помощь"},
     {WMsg::MnExit, "Выход"},
 
+    // Receipt page and additional settings
+    {WMsg::HeadSizeNotChosen, "Шрифт строки заглавия %1"},
+
+    // Start-up texts: additional settings and receipt pages
+    {WMsg::LbNoKeyTones, "Запрещение тонов клавиатуры"},
+    {WMsg::LbPowerPar, "Параметры энергосбережения"},
+    {WMsg::LbContrast, "Управление контрастом дисплея"},
+    {WMsg::LbKeyFunc, "Назначение кнопки «КРТ/КРД»"},
+    {WMsg::LbSrvMsgFreq, "Управление частотой печати сервисных сообщений"},
+    {WMsg::GrBarcTemplates, "Шаблоны для штрихкодов"},
+    {WMsg::GrConsole, "Интерактивный режим"},
+    {WMsg::GrConsoleHint, "Дополнительные возможности работы с ЭККА"},
+    {WMsg::BtDoItHint, "Выполнить введенную команду"},
+    {WMsg::LbRcptInterval, "Межчековый интервал (мм)"},
+    {WMsg::LbRcptLimit, "Ограничение суммы чека"},
+    {WMsg::LbRcptNoCopy, "Запрет печати копии чека"},
+    {WMsg::LbRcptEjSmallFont, "Печать копии ЭКЛ уменьшенным шрифтом"},
+    {WMsg::LbDefComment, "Комментарий по умолчанию"},
+    {WMsg::LbActMsg, "Активное сообщение"},
+    {WMsg::LbFont, "Шрифт"},
+
     // Reports page
     {WMsg::RpNoData, "Нет данных"},
     {WMsg::RpByCashiers, "по кассирам"},

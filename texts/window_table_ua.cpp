@@ -141,6 +141,27 @@ constexpr WEntry kEntries[] = {
     {WMsg::MnHelp, "Допомога"},
     {WMsg::MnExit, "Вихід"},
 
+    // Receipt page and additional settings
+    {WMsg::HeadSizeNotChosen, "Шрифт рядка заголовку %1"},
+
+    // Start-up texts: additional settings and receipt pages
+    {WMsg::LbNoKeyTones, "Заборона тонів клавіатури"},
+    {WMsg::LbPowerPar, "Параметри енергозбереження"},
+    {WMsg::LbContrast, "Управління контрастом дисплея"},
+    {WMsg::LbKeyFunc, "Призначення кнопки «КРТ/КРД»"},
+    {WMsg::LbSrvMsgFreq, "Управління частотою друку сервісних повідомлень"},
+    {WMsg::GrBarcTemplates, "Шаблони для штрих-кодів"},
+    {WMsg::GrConsole, "Інтерактивний режим"},
+    {WMsg::GrConsoleHint, "Додаткові можливості роботи з ЕККА"},
+    {WMsg::BtDoItHint, "Виконати введену команду"},
+    {WMsg::LbRcptInterval, "Міжчековий інтервал (мм)"},
+    {WMsg::LbRcptLimit, "Обмеження суми чека"},
+    {WMsg::LbRcptNoCopy, "Заборона друку копії чека"},
+    {WMsg::LbRcptEjSmallFont, "Друк копії ЕКЛ зменшеним шрифтом"},
+    {WMsg::LbDefComment, "Коментар за замовчуванням"},
+    {WMsg::LbActMsg, "Активне повідомлення"},
+    {WMsg::LbFont, "Шрифт"},
+
     // Reports page
     {WMsg::RpNoData, "Немає даних"},
     {WMsg::RpByCashiers, "по касирах"},
