@@ -109,7 +109,7 @@ TEST(RecordToTable, ValuesTheTableCannotHoldStayEmptyAndAreNamed) {
 
 struct PrepCase {
     const char* what;
-    goods_test::Spec spec;
+    goods_test::GoodSpec wanted;
     std::string errors;  // "" for a valid record
     uint8_t addinf = 0;
 };
@@ -156,7 +156,7 @@ TEST(TableToRecord, EveryFieldByItsRule) {
     };
     for (const PrepCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const goods::RecordCheck check = goods::RegisterRecordOf(Make(c.spec));
+        const goods::RecordCheck check = goods::RegisterRecordOf(Make(c.wanted));
         EXPECT_EQ(check.errors, c.errors);
         EXPECT_EQ(check.ok(), c.errors.empty());
         if (c.errors.empty()) {
