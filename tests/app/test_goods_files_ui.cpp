@@ -3,6 +3,7 @@
 // old table kept as goods.old, the spreadsheet question before a file is replaced, the
 // clipboard text, the HTML file, the default names and filters, the CSV import's side effects.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
@@ -453,7 +454,8 @@ void GoodsFilesUiTest::spreadsheetAsksBeforeReplacing() {
 void GoodsFilesUiTest::clipboardText() {
     Window w;
     QVERIFY(w.page->table().SetFilter("x=true"));
-    QVERIFY(w.run("ClipBrd", std::nullopt));
+    w.fx.child<QAction>("ClipBrd")->trigger();
+    QVERIFY(QTest::qWaitFor([&] { return !w.files->fileJobRunning(); }, 20000));
     QCOMPARE(w.lastDialog(), QString("Активные данные сохранены в буфере обмена."));
     QVERIFY(w.fx.form->logLines().contains("2 Записей выбрано для сохранения"));
     const QStringList lines = QGuiApplication::clipboard()->text().split("\r\n");
@@ -464,6 +466,13 @@ void GoodsFilesUiTest::clipboardText() {
     QVERIFY(lines[1].endsWith("\t"));
     // The file dialog was never asked.
     QVERIFY(w.fx.desktop.fileRequests.isEmpty());
+    // ExcelC cancelled: the normal cursor, the grid as it was.
+    QVERIFY(w.run("Excel1", std::nullopt));
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(w.page->DBGrid1->isVisible());
+    QVERIFY(w.run("Excel1", "sheet"));
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY2(QFile::exists(w.fx.path("sheet.xlsx")), qPrintable(w.dialogs().join("\n")));
 }
 
 void GoodsFilesUiTest::htmlFile() {
