@@ -35,9 +35,13 @@ class QTabWidget;
 class QTimer;
 class QWidget;
 
-namespace reports {
-class ReportsPage;
+namespace goods {
+class GoodsFilesUi;
 }
+namespace reports {
+class GoodsPanel;
+class ReportsPage;
+}  // namespace reports
 namespace goods {
 class GoodsPage;
 class GoodsTransfers;
@@ -82,6 +86,9 @@ class TForm1 : public QMainWindow {
     ReceiptPage* receiptPage() const { return receipt_page_; }
     OtherSettingsPage* otherSettingsPage() const { return other_settings_page_; }
     goods::GoodsTransfers* goodsTransfers() const { return goodsTransfers_; }
+    // The goods page's file menus and the reports page's goods panel.
+    goods::GoodsFilesUi* goodsFiles() const { return goodsFiles_; }
+    reports::GoodsPanel* goodsPanel() const { return goodsPanel_; }
 
     // --- feedback ---
     void putSts(int panel, const QString& text);
@@ -273,6 +280,8 @@ class TForm1 : public QMainWindow {
     SettingsPage* settings_page_ = nullptr;
     ReceiptPage* receipt_page_ = nullptr;
     OtherSettingsPage* other_settings_page_ = nullptr;
+    goods::GoodsFilesUi* goodsFiles_ = nullptr;
+    reports::GoodsPanel* goodsPanel_ = nullptr;
 };
 
 }  // namespace app
