@@ -9,17 +9,21 @@
 #include <string_view>
 #include <vector>
 
+#include "utf8.h"
+
 namespace goods::files {
 
 // --- UTF-8 and UTF-16 ---
-bool ValidUtf8(std::string_view text);
+using ecr::ValidUtf8;
 // Decodes one character at text[i] and moves i past it; a malformed sequence gives U+FFFD and
 // moves one byte.
-char32_t NextChar(std::string_view text, std::size_t& i);
-void AppendUtf8(std::string& out, char32_t ch);
+inline char32_t NextChar(std::string_view text, std::size_t& i) {
+    return ecr::NextUtf8(text, i);
+}
+using ecr::AppendUtf8;
 std::u16string Utf8ToUtf16(std::string_view text);
 // A lone surrogate becomes U+FFFD.
-std::string Utf16ToUtf8(std::u16string_view text);
+using ecr::Utf16ToUtf8;
 // The length in UTF-16 units, the unit the table counts a name's characters in.
 std::size_t Utf16Length(std::string_view utf8);
 

@@ -7,14 +7,16 @@
 #include <string>
 #include <string_view>
 
+#include "utf8.h"
+
 namespace goods {
 
 // False for bytes that are not UTF-8 (overlong forms and surrogates included); out is then
 // unspecified.
 bool Utf8ToUtf16(std::string_view in, std::u16string& out);
 // A lone surrogate becomes U+FFFD.
-std::string Utf16ToUtf8(std::u16string_view in);
-void AppendUtf8(std::string& out, std::u16string_view in);
+using ecr::AppendUtf8;
+using ecr::Utf16ToUtf8;
 
 // Replaces "%1".."%9" by the arguments (a missing one by nothing).
 std::string Format(std::string_view pattern, std::initializer_list<std::string_view> args);
