@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "text_format.h"
 #include "utf8.h"
 
 namespace goods::files {
@@ -56,6 +57,6 @@ char32_t FoldCase(char32_t ch);
 bool EqualNoCase(std::string_view a, std::string_view b);
 
 // "%1".."%9" replaced by the arguments (a missing one by nothing).
-std::string Format(std::string_view pattern, std::initializer_list<std::string_view> args);
+using texts::Format;
 
 }  // namespace goods::files

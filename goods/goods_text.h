@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "text_format.h"
 #include "utf8.h"
 
 namespace goods {
@@ -19,7 +20,7 @@ using ecr::AppendUtf8;
 using ecr::Utf16ToUtf8;
 
 // Replaces "%1".."%9" by the arguments (a missing one by nothing).
-std::string Format(std::string_view pattern, std::initializer_list<std::string_view> args);
+using texts::Format;
 
 // Blanks and tabs at both ends removed.
 std::string_view Trim(std::string_view text);
