@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "number_text.h"
 #include "text_format.h"
 #include "utf8.h"
 
@@ -36,14 +37,14 @@ std::string DecodeTextFile(std::string_view bytes);
 // Lines ended by CR LF, CR or LF; a break at the very end gives no empty last line.
 std::vector<std::string_view> SplitTextLines(std::string_view text);
 // Blanks and tabs at both ends removed.
-std::string_view TrimBlanks(std::string_view text);
+using goods::TrimBlanks;
 
 // --- numbers ---
 // An optional sign and decimal digits, within 64 bits.
-bool ParseIntText(std::string_view text, int64_t& value);
+using goods::ParseIntText;
 // A finite decimal number: an optional sign, digits with "." or "," as the decimal separator
 // (either side may be empty, not both), an optional exponent ("1.5E3").
-bool ParseFloatText(std::string_view text, double& value);
+using goods::ParseFloatText;
 // A floating value's text form: at most 15 significant digits, no trailing zeros, the exponent
 // form ("1E20", "1.5E-5") for very large and very small values. Never depends on the locale.
 std::string FloatText(double value, char decimal_sep = '.');

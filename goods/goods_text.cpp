@@ -25,59 +25,6 @@ bool Utf8ToUtf16(std::string_view in, std::u16string& out) {
     return true;
 }
 
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
-}
-
-bool ParseInt64Text(std::string_view text, int64_t& value) {
-    text = Trim(text);
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (!text.empty() && text.front() == '-') return false;
-    }
-    if (text.empty()) return false;
-    const char* first = text.data();
-    const char* last = first + text.size();
-    auto [ptr, ec] = std::from_chars(first, last, value);
-    return ec == std::errc() && ptr == last;
-}
-
-bool ParseDoubleText(std::string_view text, double& value) {
-    text = Trim(text);
-    std::string s;
-    s.reserve(text.size());
-    size_t i = 0;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        if (text[i] == '-') s.push_back('-');
-        ++i;
-    }
-    size_t digits = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits) s.push_back(text[i]);
-    if (i < text.size() && (text[i] == '.' || text[i] == ',')) {
-        s.push_back('.');
-        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits)
-            s.push_back(text[i]);
-    }
-    if (digits == 0) return false;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        s.push_back('e');
-        ++i;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-')) s.push_back(text[i++]);
-        size_t exp = 0;
-        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++exp)
-            s.push_back(text[i]);
-        if (exp == 0) return false;
-    }
-    if (i != text.size()) return false;
-    double v = 0;
-    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || ptr != s.data() + s.size() || !std::isfinite(v)) return false;
-    value = v;
-    return true;
-}
-
 std::string FloatToText(double value, char decimal_sep) {
     if (value == 0) return "0";  // also -0
     char buf[48];

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "number_text.h"
 #include "text_format.h"
 #include "utf8.h"
 
@@ -23,13 +24,19 @@ using ecr::Utf16ToUtf8;
 using texts::Format;
 
 // Blanks and tabs at both ends removed.
-std::string_view Trim(std::string_view text);
+inline std::string_view Trim(std::string_view text) {
+    return TrimBlanks(text);
+}
 
 // A signed decimal integer that fits 64 bits: an optional sign, then digits.
-bool ParseInt64Text(std::string_view text, int64_t& value);
+inline bool ParseInt64Text(std::string_view text, int64_t& value) {
+    return ParseIntText(Trim(text), value);
+}
 // A finite decimal number: an optional sign, digits with "." or "," as the decimal separator,
 // an optional exponent ("1.5E3"). Either side of the separator may be empty, not both.
-bool ParseDoubleText(std::string_view text, double& value);
+inline bool ParseDoubleText(std::string_view text, double& value) {
+    return ParseFloatText(Trim(text), value);
+}
 
 // A floating field's own text form: at most 15 significant digits, no trailing zeros, the
 // exponent form ("1E20", "1.5E-5") for very large and very small values.
