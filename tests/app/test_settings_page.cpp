@@ -21,9 +21,6 @@ using testing_app::tableKey;
 
 namespace {
 
-const char* const kAllBlocks[] = {"cb_dattim",      "cb_SurDisc", "cb_payments", "cb_cashrs",
-                                  "cb_departments", "cb_tax",     "cb_pwd"};
-
 QString dateText(const QDate& d, char sep) {
     return d.toString(QString("dd%1MM%1yyyy").arg(QChar::fromLatin1(sep)));
 }
