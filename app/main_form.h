@@ -45,7 +45,9 @@ class GoodsPage;
 namespace app {
 
 class StatusPanel;
+class FileTools;
 class OtherSettingsPage;
+class ProfileButtons;
 class ReceiptPage;
 class SettingsPage;
 
@@ -80,6 +82,10 @@ class TForm1 : public QMainWindow {
     SettingsPage* settingsPage() const { return settings_page_; }
     ReceiptPage* receiptPage() const { return receipt_page_; }
     OtherSettingsPage* otherSettingsPage() const { return other_settings_page_; }
+    // The profile buttons of every page, with the key of the profiles' passwords.
+    ProfileButtons* profileButtons() const { return profile_buttons_; }
+    // The file comparison and the logo conversion, which no control reaches.
+    FileTools* fileTools() const { return file_tools_; }
 
     // --- feedback ---
     void putSts(int panel, const QString& text);
@@ -268,6 +274,8 @@ class TForm1 : public QMainWindow {
     SettingsPage* settings_page_ = nullptr;
     ReceiptPage* receipt_page_ = nullptr;
     OtherSettingsPage* other_settings_page_ = nullptr;
+    ProfileButtons* profile_buttons_ = nullptr;
+    FileTools* file_tools_ = nullptr;
 };
 
 }  // namespace app
