@@ -34,6 +34,7 @@
 #include "cp1251.h"
 #include "file_tools.h"
 #include "goods_page.h"
+#include "goods_transfers.h"
 #include "model.h"
 #include "other_settings_page.h"
 #include "platform/printing.h"
@@ -263,10 +264,20 @@ void TForm1::buildWindow() {
         } else if (name == "Repssheet") {
             page = buildReportsPage();
             reportsPage_ = new reports::ReportsPage(*this, page);
+            // The reports page asks its ranges through the window's range dialog.
+            reportsPage_->hooks().range = [this](QWidget*, const QString& mode,
+                                                 const QString& from, const QString& to) {
+                RangeMode = mode;
+                RangeFrom = from;
+                RangeTo = to;
+                ViewBarRange();
+                return reports::RangeAnswer{OkFlag != 0, RangeFrom, RangeTo, RangeMode};
+            };
         } else if (name == "ViewSheet") {
             page = buildLogPage();
         } else if (name == "DBsheet") {
             goodsPage_ = new goods::GoodsPage(*this);
+            goodsTransfers_ = new goods::GoodsTransfers(*this, *goodsPage_);
             page = goodsPage_;
         } else if (name == "SettSheet") {
             page = settings_page_ = new SettingsPage(*this);

@@ -40,7 +40,8 @@ class ReportsPage;
 }
 namespace goods {
 class GoodsPage;
-}
+class GoodsTransfers;
+}  // namespace goods
 
 namespace app {
 
@@ -82,6 +83,7 @@ class TForm1 : public QMainWindow {
     SettingsPage* settingsPage() const { return settings_page_; }
     ReceiptPage* receiptPage() const { return receipt_page_; }
     OtherSettingsPage* otherSettingsPage() const { return other_settings_page_; }
+    goods::GoodsTransfers* goodsTransfers() const { return goodsTransfers_; }
     // The profile buttons of every page, with the key of the profiles' passwords.
     ProfileButtons* profileButtons() const { return profile_buttons_; }
     // The file comparison and the logo conversion, which no control reaches.
@@ -182,6 +184,8 @@ class TForm1 : public QMainWindow {
   signals:
     void jobStarted();
     void jobFinished();
+    // Test mode was switched (btDbgClick): pages show or hide what only test mode offers.
+    void testModeChanged(bool on);
 
   public:
     // Record fields shared with the profile pages.
@@ -257,6 +261,7 @@ class TForm1 : public QMainWindow {
     QTabWidget* DataExchange = nullptr;
     reports::ReportsPage* reportsPage_ = nullptr;
     goods::GoodsPage* goodsPage_ = nullptr;
+    goods::GoodsTransfers* goodsTransfers_ = nullptr;
     StatusPanel* panels_[2] = {nullptr, nullptr};
     QPlainTextEdit* Memo1 = nullptr;
     QCheckBox* cb_msgenbl = nullptr;

@@ -136,16 +136,15 @@ void TForm1::AddUnicodeFont1Click() {
 }
 
 void TForm1::btDbgClick() {
-    QWidget* pre_vat = child<QWidget>("preVAT");
     if (link_.TestMode) {
         link_.TestMode = false;
         msg_put(W(WMsg::TestModeOn) + " " + W(WMsg::TestModeOff));
-        if (pre_vat) pre_vat->setVisible(false);
     } else {
         link_.TestMode = true;
         msg_put(W(WMsg::TestModeOn));
-        if (pre_vat) pre_vat->setVisible(true);
     }
+    // The settings page shows or hides its VAT write switch (preVAT) with it.
+    emit testModeChanged(link_.TestMode);
 }
 
 }  // namespace app

@@ -5,7 +5,9 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "console_group.h"
 #include "main_form.h"
+#include "othersett_block.h"
 
 namespace app {
 
@@ -25,6 +27,13 @@ OtherSettingsPage::OtherSettingsPage(TForm1& form, QWidget* parent) : BlockPage(
     v->addWidget(makeBlock({"cb_othersetting", "gr_othersett", "gre_othersett",
                             "     Додаткові налаштування", "", false, false}),
                  1);
+    QGroupBox* body = this->body("cb_othersetting");
+    auto* bv = new QVBoxLayout(body);
+    auto* block = new OtherSettBlock(*this, body);
+    bv->addWidget(block);
+    bv->addWidget(new ConsoleGroup(&form, body), 1);
+    setOp("bt_rdslctdETCClick", [block] { return block->prepareRead(); });
+    setOp("bt_wrslctdETCClick", [block] { return block->prepareWrite(); });
     setExtras("cb_othersetting", [this](bool on) {
         const QColor fill = on ? style()->standardPalette().color(QPalette::Base) : kBlockPageColor;
         for (const char* name : {"pan_othersett", "BarcTemplates", "gr_interactmode"})

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "main_form.h"
+#include "receipt_blocks.h"
 
 namespace app {
 
@@ -64,6 +65,7 @@ ReceiptPage::ReceiptPage(TForm1& form, QWidget* parent) : BlockPage(form, parent
         }
         if (auto* w = child<QWidget>("lbFnt1")) w->setEnabled(on);
     });
+    new ReceiptBlocks(*this);
     initialState();
 }
 

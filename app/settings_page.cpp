@@ -378,6 +378,8 @@ QWidget* SettingsPage::buildTax() {
     pre->setFixedWidth(28);
     pre->setVisible(false);
     connect(pre, &QPushButton::clicked, this, &SettingsPage::preVATClick);
+    // The switch is there only in test mode; hiding it leaves the block's view as it is.
+    connect(&form(), &TForm1::testModeChanged, pre, &QWidget::setVisible);
     auto* get = new QPushButton("R");
     get->setObjectName("bt_getvat");
     get->setVisible(false);

@@ -12,6 +12,8 @@
 #include <initializer_list>
 #include <variant>
 
+#include "setwords.h"
+
 #include "main_form.h"
 
 namespace app {
@@ -20,7 +22,7 @@ using texts::WMsg;
 
 namespace {
 
-enum class Prop { Caption, Hint, Placeholder };
+using Prop = StartupProp;
 
 // A text: table texts and literals joined in order.
 using Piece = std::variant<WMsg, const char*>;
@@ -42,14 +44,15 @@ QString compose(std::initializer_list<Piece> pieces) {
     return out;
 }
 
-// In the order the texts are applied.
+// In the order the texts are applied. Later pages add the rows of their controls here.
 const Row kRows[] = {
-    // Status block of the reports page.
+    // Status block of the reports page; the VAT group of the settings page.
     {"lb_ecrblckd", Prop::Caption, {WMsg::Blocked, ":"}},
     {"lb_72hours", Prop::Caption, {WMsg::Hours72, " !"}},
     {"lb_72hours", Prop::Hint, {WMsg::Hours72Hint}},
     {"lb_personalization", Prop::Caption, {WMsg::Personalization, " !"}},
     {"lb_personalization", Prop::Hint, {WMsg::PersonalizationHint}},
+    {"gr_tax", Prop::Hint, {WMsg::SetVatReadOnly}},
     // Goods page (the grid's column titles come from the table through the grid's model).
     {"bt_mkorputbindata", Prop::Hint, {WMsg::GdsBinDataHint, "\n\r", WMsg::GdsBinDataHint2}},
     {"pan_filter", Prop::Hint, {WMsg::GdsFilter}},
@@ -71,7 +74,6 @@ const Row kRows[] = {
     {"bt_putqty", Prop::Hint, {WMsg::GdsPutQtyHint}},
     {"bt_combGet", Prop::Hint, {WMsg::GdsCombGetHint}},
     {"bt_combPut", Prop::Hint, {WMsg::GdsCombPutHint}},
-    {"gr_tax", Prop::Hint, {WMsg::SetVatReadOnly}},
     // Departments.
     {"bt_departmclr", Prop::Caption, {WMsg::SetClear}},
     // Pages.
@@ -127,14 +129,31 @@ const Row kRows[] = {
     {"lb_L18", Prop::Caption, {""}},
     {"lbServDate", Prop::Caption, {WMsg::LbServiceDate}},
     {"grECRinf", Prop::Caption, {WMsg::EcrInfoGroup}},
-    // Settings pages.
+    // Settings pages: the settings page, the additional settings, the receipt page.
     {"cb_cashrs", Prop::Caption, {WMsg::SetCashiers}},
     {"cb_dattim", Prop::Caption, {WMsg::SetDateTime}},
     {"lbsrvdat", Prop::Caption, {WMsg::LbServiceDate}},
     {"lbOthSrvpwd", Prop::Caption, {WMsg::SetSeniorPwd}},
     {"lbOthadmpwd", Prop::Caption, {WMsg::SetAdminPwd}},
+    {"lbothdsbltone", Prop::Caption, {WMsg::LbNoKeyTones}},
+    {"lbOthpowerpar", Prop::Caption, {WMsg::LbPowerPar}},
+    {"lbOthdisplcontr", Prop::Caption, {WMsg::LbContrast}},
+    {"lbOthbutkrtkrd", Prop::Caption, {WMsg::LbKeyFunc}},
+    {"lbOthfreqsrvmsgprn", Prop::Caption, {WMsg::LbSrvMsgFreq}},
+    {"BarcTemplates", Prop::Caption, {WMsg::GrBarcTemplates}},
+    {"gr_interactmode", Prop::Caption, {WMsg::GrConsole}},
+    {"gr_interactmode", Prop::Hint, {WMsg::GrConsoleHint}},
+    {"btDoIt", Prop::Hint, {WMsg::BtDoItHint}},
     {"gre_prhead", Prop::Caption, {"     ", WMsg::SetHeader}},
     {"gre_prbottom", Prop::Caption, {"     ", WMsg::SetBottom}},
+    {"lbRcptsinterv", Prop::Caption, {WMsg::LbRcptInterval}},
+    {"lbLimitamountrcpt", Prop::Caption, {WMsg::LbRcptLimit}},
+    {"lbDsblrcptcopy", Prop::Caption, {WMsg::LbRcptNoCopy}},
+    {"lbprnECTsmfnt1", Prop::Caption, {WMsg::LbRcptEjSmallFont}},
+    {"ldDefcomment", Prop::Caption, {WMsg::LbDefComment}},
+    {"lbActmsgrcpt", Prop::Caption, {WMsg::LbActMsg}},
+    {"lbFnt", Prop::Caption, {WMsg::LbFont}},
+    {"lbFnt1", Prop::Caption, {WMsg::LbFont}},
     // Main menu.
     {"Po1", Prop::Caption, {WMsg::MnPort}},
     {"Open1", Prop::Caption, {WMsg::MnOpen}},
@@ -147,7 +166,7 @@ const Row kRows[] = {
     {"About1", Prop::Caption, {WMsg::MnAbout}},
     {"Help2", Prop::Caption, {WMsg::MnHelp}},
     {"E1", Prop::Caption, {WMsg::MnExit}},
-    // Block toolbars.
+    // Block toolbars of pages A, D, E, C and G.
     {"bt_getp1", Prop::Caption, {WMsg::Get}},
     {"bt_getp1", Prop::Hint, {WMsg::GetHint}},
     {"bt_getp2", Prop::Caption, {WMsg::Get}},
@@ -191,6 +210,13 @@ const Row kRows[] = {
 };
 
 }  // namespace
+
+std::vector<StartupTarget> StartupTextTargets() {
+    std::vector<StartupTarget> out;
+    for (const Row& row : kRows)
+        out.push_back({QString::fromLatin1(row.name), row.prop, compose(row.text)});
+    return out;
+}
 
 void TForm1::setwords() {
     for (const Row& row : kRows) {

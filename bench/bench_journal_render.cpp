@@ -1,18 +1,22 @@
 // Rendering a synthetic 32 MB electronic journal (receipts with named sales and barcodes,
 // payments, discounts, comments, reports and daily records): throughput, the time until the
 // first screen of lines is handed over, and the memory of the rendered lines against the
-// journal's size.
+// journal's size; and the journal as the reports page shows a fetched one, rendered into the
+// report grid, with the peak memory of the received bytes and the grid together.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "journal_render.h"
+#include "report_grid.h"
+#include "row_sink.h"
 
 // ---- allocations while counting (this program's own) ----
 
@@ -227,8 +231,61 @@ void BM_RenderChunks(benchmark::State& state) {
     state.counters["peak_mem_x"] = peak / size;  // the journal's bytes and its kept lines
 }
 
+// As the reports page shows a fetched journal: the bytes the link received (with the spare
+// room its buffer grows by, a quarter at a time) handed to the renderer, slices of lines put
+// into the report grid with their numbers, the bytes dropped once rendered. Reports the peak
+// of the bytes and the grid together, and the grid alone, over the journal's size.
+void BM_RenderIntoGrid(benchmark::State& state) {
+    const auto& j = journal();
+    double peak = 0;
+    double gridMem = 0;
+    int rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        gLive = 0;
+        gPeak = 0;
+        gCounting = true;
+        std::vector<uint8_t> received;
+        received.reserve(j.size() + j.size() / 4);
+        received.assign(j.begin(), j.end());
+        auto grid = std::make_unique<reports::ReportGrid>();
+        state.ResumeTiming();
+        {
+            reports::JournalRenderer r(std::move(received), {});
+            reports::JournalLines lines;
+            int row = 1;
+            reports::RowFn sink([&](reports::Cells cells) {
+                grid->setRow(row++, cells);
+                grid->addRow();
+            });
+            std::size_t number = 1;
+            for (bool more = true; more;) {
+                lines.clear();
+                more = r.renderSome(lines, 1024);
+                reports::JournalRows(lines, number, sink);
+                number += lines.size();
+            }
+            if (r.status().end != reports::JournalEnd::Complete)
+                state.SkipWithError("journal not whole");
+        }
+        state.PauseTiming();
+        gCounting = false;
+        peak = static_cast<double>(gPeak.load());
+        gridMem = static_cast<double>(gLive.load());
+        rows = grid->rowCount();
+        grid.reset();
+        state.ResumeTiming();
+    }
+    const auto size = static_cast<double>(j.size());
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * j.size()));
+    state.counters["rows"] = rows;
+    state.counters["grid_mem_x"] = gridMem / size;
+    state.counters["peak_mem_x"] = peak / size;  // received bytes and the grid
+}
+
 BENCHMARK(BM_RenderWhole)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RenderChunks)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RenderIntoGrid)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

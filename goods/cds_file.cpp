@@ -492,11 +492,18 @@ class PacketReader {
             if (!found || !f) continue;  // a field we do not keep
             if (!decode(a.raw, value_)) return badXml(at);
             std::string why;
-            if (!r.SetText(*f, value_, &why))
+            if (!r.SetText(*f, value_, &why) && !keptTax(r, *f, value_))
                 return Format(WText(WMsg::GdsFileBadValue), {std::to_string(number), why});
         }
         out_.push_back(r);
         return {};
+    }
+
+    // A tax group above the typed range that a register record brought (see kTaxKeptMax).
+    static bool keptTax(GoodsRecord& r, Field f, std::string_view text) {
+        int64_t v = 0;
+        return f == Field::Tax && ParseInt64Text(text, v) && v > kTaxMax && v <= kTaxKeptMax &&
+               r.SetRegisterTax(static_cast<int>(v - 1));
     }
 
     struct Column {

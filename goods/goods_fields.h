@@ -45,6 +45,9 @@ inline constexpr int kDepMin = 1;
 inline constexpr int kDepMax = 64;
 inline constexpr int kTaxMin = 1;
 inline constexpr int kTaxMax = 5;
+// A register record's tax bits 5..7 have no group of their own; the table keeps them as 6..8
+// (SetRegisterTax, the file) so they go back unchanged. Typing takes 1..kTaxMax only.
+inline constexpr int kTaxKeptMax = 8;
 
 struct FieldInfo {
     Field field;

@@ -152,6 +152,13 @@ bool GoodsRecord::SetBool(Field f, bool v) {
     return true;
 }
 
+bool GoodsRecord::SetRegisterTax(int bits) {
+    if (bits < 0 || bits >= kTaxKeptMax) return false;
+    tax_ = static_cast<uint8_t>(bits + 1);
+    nulls_ &= ~kNullTax;
+    return true;
+}
+
 bool GoodsRecord::SetCode(std::optional<int64_t> v, std::string* error) {
     return setInt(Field::Code, v, error);
 }

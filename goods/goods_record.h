@@ -88,6 +88,8 @@ class GoodsRecord {
     bool SetCode(std::optional<int64_t> v, std::string* error = nullptr);
     bool SetName(std::u16string_view v, std::string* error = nullptr);
     bool SetBool(Field f, bool v);  // a Boolean field; false for any other
+    // Tax from a register record's tax bits (0..7 give 1..8); false for other values.
+    bool SetRegisterTax(int bits);
 
     bool operator==(const GoodsRecord& o) const;
 

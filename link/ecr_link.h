@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -38,6 +39,8 @@ struct LinkHooks {
     std::function<void(int panel, const std::string&)> status;  // status-bar panel text
     std::function<void(const std::string&)> msg_put;            // message-log line (code page 1251)
     std::function<void()> disconnect;                           // the window's disconnect action
+    // Each command line ExecCmd takes, as it takes it; empty by default (tests record lines).
+    std::function<void(const std::string& line)> command;
 };
 
 class EcrLink {
@@ -193,6 +196,13 @@ class EcrLink {
     int readPacket(ByteSource& line);
     // Reads and drops what the register still sends after a stop.
     void drainLine(ByteSource& line);
+    // After a frame has gone out, a stop waits this long for the register's closing packet,
+    // so a command the register has taken is never reported as stopped; a partial-data
+    // packet or the end of the grace stops at once.
+    std::chrono::milliseconds stopGrace() const;
+    bool stopDue();
+    bool grace_started_ = false;
+    std::chrono::steady_clock::time_point grace_end_{};
     bool writeReplyFile(const std::string& name);
     void removeStaleReplyFile(const std::string& name);
     // Lost: the packet ends the exchange, and the port is to be closed.

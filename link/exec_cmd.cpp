@@ -6,6 +6,7 @@
 #include "ecr_link.h"
 #include "handlers.h"
 #include "messages.h"
+#include "secret_mask.h"
 
 namespace ecr {
 namespace {
@@ -153,6 +154,7 @@ int32_t EcrLink::ExecCmd(std::string& reply) {
     }
     CmdResult.clear();
     const std::string line(trim(CmdLine));
+    if (hooks.command) hooks.command(line);
     std::string protected_line = line;
     replaceAll(protected_line, "\\;", "##");
     SplitStr(";", protected_line, ParamList);
@@ -185,6 +187,8 @@ int32_t EcrLink::ExecCmd(std::string& reply) {
             if (e.prefix) PrefixResult();
         }
     }
+    // last_event shows LastMsg: a password of the line never stays in it.
+    LastMsg = MaskSecretMsg(LastMsg, line);
     reply = CmdResult;
     return LastErr;
 }

@@ -46,7 +46,7 @@ bool EcrLink::takeReady() {
 int32_t EcrLink::lineRead(ByteSource& line, uint8_t* buf, int32_t n) {
     const auto deadline = LineClock::now() + line.readTimeout();
     int32_t got = 0;
-    while (got < n && !StopReq) {
+    while (got < n && !stopDue()) {
         const auto slice = std::min(deadline, LineClock::now() + kStopPoll);
         const int32_t r = line.read(buf + got, n - got, slice);
         if (r < 0) return got > 0 ? got : r;
@@ -60,7 +60,7 @@ int EcrLink::readPacket(ByteSource& line) {
     const int n = lineRead(line, RxBuf, 4);
     // A header cut short means the line went quiet mid-packet: its length byte is
     // not to be trusted.
-    if (n < 4) return n >= 0 && StopReq ? kStopped : kHeaderLost;
+    if (n < 4) return n >= 0 && stopDue() ? kStopped : kHeaderLost;
     int need;
     int have;
     if (RxBuf[0] == 0) {
@@ -77,8 +77,25 @@ int EcrLink::readPacket(ByteSource& line) {
     if (need == 0) return have;
     const int r = lineRead(line, RxBuf + have, need);
     // A truncated body would be taken for a whole packet and shift the line.
-    if (r < need) return r >= 0 && StopReq ? kStopped : kBodyLost;
+    if (r < need) return r >= 0 && stopDue() ? kStopped : kBodyLost;
     return have + r;
+}
+
+std::chrono::milliseconds EcrLink::stopGrace() const {
+    using std::chrono::milliseconds;
+    const milliseconds bytes(PortCfg.Time3000 * 20 / 3000);
+    const milliseconds quiet = std::clamp(bytes, milliseconds(50), milliseconds(1000));
+    return std::max(5 * quiet, milliseconds(250));
+}
+
+bool EcrLink::stopDue() {
+    if (!StopReq) return false;
+    const auto now = std::chrono::steady_clock::now();
+    if (!grace_started_) {
+        grace_started_ = true;
+        grace_end_ = now + stopGrace();
+    }
+    return now >= grace_end_;
 }
 
 void EcrLink::drainLine(ByteSource& line) {
@@ -88,7 +105,7 @@ void EcrLink::drainLine(ByteSource& line) {
     // sending its wait packets.
     const milliseconds bytes(PortCfg.Time3000 * 20 / 3000);
     const milliseconds quiet = std::clamp(bytes, milliseconds(50), milliseconds(1000));
-    const auto end = LineClock::now() + std::max(5 * quiet, milliseconds(250));
+    const auto end = LineClock::now() + stopGrace();
     uint8_t scratch[256];
     for (;;) {
         const auto now = LineClock::now();
@@ -241,7 +258,8 @@ int32_t EcrLink::exchange(bool bulk) {
             RcvData.clear();
             int packets = 0;
             char sign = '-';
-            stopped = StopReq;
+            // The frame is out: from here a stop waits out its grace for the closing packet.
+            grace_started_ = false;
             while (!stopped) {
                 const int count = readPacket(*line);
                 if (count == kStopped) {
@@ -255,9 +273,10 @@ int32_t EcrLink::exchange(bool bulk) {
                     rc = 301;
                     break;
                 }
-                // A stop ends the answer at a wait or a partial packet (the latter goes
-                // unacknowledged, so the register stops sending); a closing packet is taken.
-                if (StopReq && (RxBuf[0] == 0x16 || RxBuf[0] == 0x1D)) {
+                // A stop ends a long answer at its partial packet (left unacknowledged, so
+                // the register stops sending) and a wait once the grace is over; a closing
+                // packet is taken, so what the register confirmed counts.
+                if ((StopReq && RxBuf[0] == 0x1D) || (RxBuf[0] == 0x16 && stopDue())) {
                     stopped = true;
                     break;
                 }

@@ -166,6 +166,7 @@ ReportsPage::ReportsPage(app::TForm1& form, QWidget* page)
         }
     }
 
+    buildJournalViews();
     connect(&form_, &app::TForm1::jobStarted, this, &ReportsPage::updateBusy);
     connect(&form_, &app::TForm1::jobFinished, this, &ReportsPage::updateBusy);
     switchBlock();  // the window's status bar is not there yet: no ClrStsAll
@@ -196,7 +197,8 @@ void ReportsPage::buildReportBlock(QWidget* left) {
     const Radio kRadios[] = {
         {"rb_x_rep", "lb_xrep", "Звіти", "X звіти:  вибрати і роздрукувати на ЕККА",
          &ReportsPage::rb_x_repClick},
-        {"rb_fisc_rep", "lb_fiscrep", "Фіскальні звіти", nullptr, &ReportsPage::rb_fisc_repClick},
+        {"rb_fisc_rep", "lb_fiscrep", "Фіскальні звіти",
+         " Fiscal  reports: read or  select and print on ECR", &ReportsPage::rb_fisc_repClick},
         {"rb_goods_rep", "lb_goodsrep", "Goods", nullptr, &ReportsPage::rb_goods_repClick},
     };
     for (const Radio& r : kRadios) {
@@ -490,6 +492,7 @@ void ReportsPage::rb_x_repClick() {
 }
 
 void ReportsPage::rb_fisc_repClick() {
+    GroupBox15->setTitle(QString());
     pan_reports->hide();
     Pan_goods->hide();
     Pan_fiscreports->show();

@@ -38,6 +38,9 @@ struct JobResult;
 
 namespace reports {
 
+class FiscalPanel;
+class JournalView;
+
 class ReportsPage : public QObject {
     Q_OBJECT
 
@@ -85,6 +88,9 @@ class ReportsPage : public QObject {
     // The panels inside GroupBox15 that the fiscal-memory and goods parts of the page fill.
     QWidget* fiscPanel() const { return Pan_fiscreports; }
     QWidget* goodsPanel() const { return Pan_goods; }
+    // The electronic journal (gtEJ and its popup) and the fiscal-memory panel's content.
+    JournalView* journalView() const { return journal_; }
+    FiscalPanel* fiscalPanel() const { return fiscal_; }
 
     // --- reading reports ---
     void GtX1Click();
@@ -171,6 +177,7 @@ class ReportsPage : public QObject {
 
     void buildReportBlock(QWidget* left);
     void buildGridPanel(QWidget* right);
+    void buildJournalViews();  // reports_page_journal.cpp
     void paintBlock(bool on);
     void switchBlock();
     void updateBusy();
@@ -216,6 +223,8 @@ class ReportsPage : public QObject {
     QWidget* Panel23 = nullptr;
     std::array<QCheckBox*, 8> cb_cshr{};
     QString progress_;  // the step the running job shows in status panel 0
+    JournalView* journal_ = nullptr;
+    FiscalPanel* fiscal_ = nullptr;
 };
 
 }  // namespace reports

@@ -140,6 +140,29 @@ enum class WMsg : int {
     MnHelp,
     MnExit,
 
+    // --- Receipt page and additional settings ---
+    HeadSizeNotChosen,  // a header line's size box; "%1" the line
+
+    // --- Start-up texts: additional settings and receipt pages ---
+    // Additional settings
+    LbNoKeyTones,
+    LbPowerPar,
+    LbContrast,
+    LbKeyFunc,
+    LbSrvMsgFreq,
+    GrBarcTemplates,
+    GrConsole,
+    GrConsoleHint,
+    BtDoItHint,
+    // Receipt page
+    LbRcptInterval,
+    LbRcptLimit,
+    LbRcptNoCopy,
+    LbRcptEjSmallFont,
+    LbDefComment,
+    LbActMsg,
+    LbFont,
+
     // --- Reports page ---
     // Report file readers: messages ("%1" the file, "%2" and "%3" byte counts, "%4" records).
     RpNoData,
@@ -265,6 +288,49 @@ enum class WMsg : int {
     FmGroup3,
     FmGroup4,
     FmGroup5,
+    // --- Goods transfers (read, write, quantities, deletion) ---
+    GtWrongParam,
+    GtGetFromEcr,
+    GtCodeRange,
+    GtNoData,
+    GtClearBase,
+    GtBaseCleared,
+    GtAppended,
+    GtRecord,
+    GtDone,
+    GtOpen,
+    GtFile,
+    GtGoodsCount,
+    GtGoodsCode,
+    GtGoodsCodeLower,
+    GtCode,
+    GtField,
+    GtPacketsSent,
+    GtAdd,
+    GtUpdate,
+    GtWrite,
+    GtQtyChange,
+    GtSendActive,
+    GtChooseFile,
+    GtWrongFile,
+    GtForEcr,
+    GtErrorFound,
+    GtDate,
+    GtSavedIn,
+    GtMaxRecords,
+    GtTooMuchData,
+    GtOnly5120,
+    GtPrepared,
+    GtBarcode,
+    GtDeleted,
+    GtDeletion,
+    GtPacketsFailed,
+    GtPacketsNotSent,
+    GtIncomplete,
+    GtQtyTooLarge,
+    GtDeleteAllAsk,
+    // --- Journal request and fiscal-memory panel of the reports page ---
+    EjBytesReceived,  // progress of the journal transfer; "%1": bytes received so far
     // --- Goods page ---
     GdsColOrdnum,  // grid column titles
     GdsColX,

@@ -1,6 +1,7 @@
 // The block mechanics of the settings pages D, E and G: the start state, the check-box rule with
 // each box's extras, the toggles, the batch frames of pages E and G with plugged-in operations,
 // a second register action while a batch runs, and the start-up texts of both builds.
+#include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -136,8 +137,7 @@ void BlockPagesTest::checkBoxRule() {
     QCOMPARE(s.w<QWidget>("lbPayCol1")->palette().color(QPalette::WindowText), QColor(Qt::gray));
 
     // Page G: the body keeps its colours; named inner parts follow the box.
-    auto* console = new QGroupBox(s.g->body("cb_othersetting"));
-    console->setObjectName("gr_interactmode");
+    auto* console = s.w<QGroupBox>("gr_interactmode");
     s.tick({"cb_othersetting"});
     QVERIFY(console->isEnabledTo(s.g));  // the hidden page itself stays disabled
     QCOMPARE(console->palette().color(QPalette::Window), window);
@@ -195,14 +195,17 @@ void BlockPagesTest::pageEBatches_data() {
     QTest::addColumn<QStringList>("status");
     QTest::newRow("read") << false
                           << QStringList{"bt_gtHeadClick", "bt_gtActMsgClick", "bt_gtBottomClick",
-                                         "bt_rcptotherClick"}
+                                         "bt_rcptotherClick", "bt_defcommentrdClick"}
                           << QStringList{"Печать  заглавия", "Завершающие сообщения",
-                                         "Дополнительные свойства чека", "0-Выполнено"};
+                                         "Дополнительные свойства чека", "Комментарий",
+                                         "0-Выполнено"};
     QTest::newRow("send") << true
                           << QStringList{"bt_putHeadClick", "bt_putBottomClick",
-                                         "bt_putActMsgClick", "bt_rcptothwrClick"}
+                                         "bt_putActMsgClick", "bt_rcptothwrClick",
+                                         "bt_defcommentwrClick"}
                           << QStringList{"Печать  заглавия", "Завершающие сообщения",
-                                         "Дополнительные свойства чека", "0-Выполнено"};
+                                         "Дополнительные свойства чека", "Комментарий",
+                                         "0-Выполнено"};
 }
 
 void BlockPagesTest::pageEBatches() {
@@ -211,17 +214,22 @@ void BlockPagesTest::pageEBatches() {
     QFETCH(QStringList, status);
     SettingsWindow s;
     QStringList ran;
-    // The comment block has no operations yet: its step is skipped.
     for (const char* op :
          {"bt_gtHeadClick", "bt_gtActMsgClick", "bt_gtBottomClick", "bt_rcptotherClick",
-          "bt_putHeadClick", "bt_putBottomClick", "bt_putActMsgClick", "bt_rcptothwrClick"})
+          "bt_defcommentrdClick", "bt_putHeadClick", "bt_putBottomClick", "bt_putActMsgClick",
+          "bt_rcptothwrClick", "bt_defcommentwrClick"})
         s.e->setOp(op, probe(op, &ran));
+    // The sizes and the active message chosen, so the blocks' checks let the send through.
+    s.w<QComboBox>("ComboBoxhd1")->setCurrentIndex(0);
+    for (int n = 2; n <= 12; ++n)
+        s.w<QComboBox>("ComboBoxHd" + QString::number(n))->setCurrentIndex(0);
+    s.w<QComboBox>("ComboBox4")->setCurrentIndex(0);
     QVERIFY(s.press(send ? "bt_putp3" : "bt_getp3"));
     QCOMPARE(s.panel(1), QString::fromUtf8("Не выбран ни один блок"));
     s.e->bt_seldeselallp3Click();
     QVERIFY(s.press(send ? "bt_putp3" : "bt_getp3"));
     QCOMPARE(ran, order);
-    QCOMPARE(s.lines->all().size(), 4);
+    QCOMPARE(s.lines->all().size(), 5);
     QVERIFY2(inOrder(s.panel1.texts, status), qPrintable(s.panel1.texts.join(" | ")));
     QCOMPARE(s.panel(1), codeText(0));
 
@@ -230,7 +238,7 @@ void BlockPagesTest::pageEBatches() {
     s.lines->clear();
     s.fx.simulator->setFault(sim::Fault::nak(2));
     QVERIFY(s.press(send ? "bt_putp3" : "bt_getp3"));
-    QCOMPARE(s.lines->all().size(), 4);
+    QCOMPARE(s.lines->all().size(), 5);
     QCOMPARE(s.panel(1), codeText(2));
     QCOMPARE(s.dialogs(), QStringList{codeText(2)});
 

@@ -124,11 +124,11 @@ inline std::string MakeSpreadsheet(const std::filesystem::path& file,
                                    const std::vector<FixtureSheet>& sheets) {
     static const std::string script = R"PY(
 import json, sys
-path, spec = sys.argv[1], json.load(open(sys.argv[2], encoding="utf-8"))
+path, sheets = sys.argv[1], json.load(open(sys.argv[2], encoding="utf-8"))
 if path.endswith(".xls"):
     import xlwt
     wb = xlwt.Workbook(encoding="utf-8")
-    for sh in spec:
+    for sh in sheets:
         ws = wb.add_sheet(sh["name"])
         for r, row in enumerate(sh["rows"]):
             for c, v in enumerate(row):
@@ -139,7 +139,7 @@ else:
     import openpyxl
     wb = openpyxl.Workbook()
     wb.remove(wb.active)
-    for sh in spec:
+    for sh in sheets:
         ws = wb.create_sheet(sh["name"])
         for r, row in enumerate(sh["rows"]):
             for c, v in enumerate(row):
@@ -147,14 +147,14 @@ else:
                     ws.cell(row=r + 1, column=c + 1, value=v)
     wb.save(path)
 )PY";
-    const auto spec = file.string() + ".json";
+    const auto layout_file = file.string() + ".json";
     {
-        std::ofstream f(spec, std::ios::binary | std::ios::trunc);
+        std::ofstream f(layout_file, std::ios::binary | std::ios::trunc);
         f << FixtureJson(sheets);
     }
     std::string out;
-    const int rc = RunPython(script, {file.string(), spec}, out);
-    std::filesystem::remove(spec);
+    const int rc = RunPython(script, {file.string(), layout_file}, out);
+    std::filesystem::remove(layout_file);
     return rc == 0 ? std::string() : "python failed (" + std::to_string(rc) + "): " + out;
 }
 

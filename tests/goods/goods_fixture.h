@@ -15,7 +15,7 @@ namespace goods_test {
 using goods::Field;
 using goods::GoodsRecord;
 
-struct Spec {
+struct GoodSpec {
     bool x;
     std::optional<std::string> code, name, price, dep, tax, qty;
     bool div;
@@ -24,7 +24,7 @@ struct Spec {
     std::optional<std::string> chqty;
 };
 
-inline GoodsRecord Make(const Spec& s) {
+inline GoodsRecord Make(const GoodSpec& s) {
     GoodsRecord r;
     auto set = [&](Field f, const std::optional<std::string>& v) {
         std::string err;

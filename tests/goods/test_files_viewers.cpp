@@ -107,10 +107,10 @@ TEST(Viewers, GoodsCsvTitlesTrimmedFieldsAndAnEmptyRowAtTheEnd) {
     EXPECT_EQ(rows[3], Row(3, {"3"}));                                     // an empty line
     EXPECT_EQ(rows[4], Row(4, {"4", "1", "2", "3", "4", "5", "6", "7"}));  // 8 columns
     EXPECT_EQ(rows[5], Row(5, {}));
-    const auto& spec = goods::files::SpecOf(GoodsViewer::GoodsCsv);
-    EXPECT_TRUE(spec.clears_grid);
-    EXPECT_TRUE(spec.hides_column0);
-    EXPECT_EQ(spec.columns, 8);
+    const auto& viewer = goods::files::SpecOf(GoodsViewer::GoodsCsv);
+    EXPECT_TRUE(viewer.clears_grid);
+    EXPECT_TRUE(viewer.hides_column0);
+    EXPECT_EQ(viewer.columns, 8);
 }
 
 TEST(Viewers, SeparatedOutputShowsFieldsOneToSeven) {

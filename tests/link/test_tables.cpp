@@ -149,7 +149,7 @@ TEST_F(Tables, RefusedBeforeSending) {
         {"write_table;1;65;X;", "302;", nullptr},
         {"write_table;1;1;;", "302;", "Wrong  parameters "},
         {"write_table;2;1;5;6;", "303;", "Incorrect Number of parameters "},
-        {"write_table;2;9;5;", "302;", nullptr},
+        {"write_table;2;9;5;", "302;", "write_table;2;9;***;"},  // the password masked
         // Record 9 of the cashier names is the whole table, not a ninth cashier.
         {"write_table;3;9;Ivan;", "302;", nullptr},
         {"write_table;4;1;256;", "302;", "Wrong  parameters 256"},

@@ -289,6 +289,27 @@ TEST_F(TransactionTest, ClosedPortAndOversizedPayload) {
     EXPECT_TRUE(link->PortReady);
 }
 
+// A stop asked while the register finishes a command it has taken waits for the closing
+// packet: what the register confirmed is never reported as stopped.
+TEST_F(TransactionTest, StopAfterTheFrameTakesTheRegistersConfirmation) {
+    for (bool bulk : {false, true}) {
+        SCOPED_TRACE(bulk ? "bulk" : "text");
+        simulator->clearScript();
+        simulator->script("T1", Answer::ok(pattern(5)).withWork(120ms));
+        std::thread stopper([&] {
+            std::this_thread::sleep_for(60ms);
+            link->StopReq = true;
+        });
+        const int32_t rc = transact(bulk, false);
+        stopper.join();
+        EXPECT_EQ(rc, 0);
+        EXPECT_EQ(link->RcvData, pattern(5));
+        EXPECT_TRUE(bulk ? bool(link->OkFlag) : link->CmdOk);
+        EXPECT_TRUE(link->PortReady);
+        link->StopReq = false;
+    }
+}
+
 TEST_F(TransactionTest, ReplyFileThatCannotBeWrittenIsAWriteError) {
     simulator->script("T1", Answer::ok(pattern(10)));
     file = dir / "no-such-folder" / "reply.bin";

@@ -1,0 +1,553 @@
+#include "goods_transfers.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCursor>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStyle>
+#include <QTableView>
+#include <QToolButton>
+#include <memory>
+
+#include "goods_convert.h"
+#include "goods_packets.h"
+#include "goods_page.h"
+#include "goods_prepare.h"
+#include "goods_read.h"
+#include "goods_text.h"
+#include "grid_sort.h"
+#include "main_form.h"
+#include "result_codes.h"
+#include "wrt_gds.h"
+
+namespace goods {
+
+using app::W;
+using texts::WMsg;
+
+namespace {
+
+const QColor kGreyPage(0xDC, 0xDC, 0xDC);
+
+QString A(const std::string& cp1251) {
+    return app::FromAnsi(cp1251);
+}
+
+std::filesystem::path ToPath(const QString& name) {
+    return std::filesystem::path(QFile::encodeName(name).toStdString());
+}
+
+// Hides the widgets until the command in between ends, however it ends.
+class HiddenWhile {
+  public:
+    explicit HiddenWhile(std::initializer_list<QWidget*> widgets) : widgets_(widgets) {
+        for (QWidget* w : widgets_) w->hide();
+    }
+    ~HiddenWhile() {
+        for (QWidget* w : widgets_) w->show();
+    }
+    HiddenWhile(const HiddenWhile&) = delete;
+    HiddenWhile& operator=(const HiddenWhile&) = delete;
+
+  private:
+    std::vector<QWidget*> widgets_;
+};
+
+}  // namespace
+
+GoodsTransfers::GoodsTransfers(app::TForm1& form, GoodsPage& page)
+    : QObject(&page), form_(form), page_(page) {
+    setObjectName("GoodsTransfers");
+    // The way to end a running transfer between packets.
+    bt_stopTransfer = new QPushButton(QString::fromUtf8("Зупинити"));
+    bt_stopTransfer->setObjectName("bt_stopTransfer");
+    bt_stopTransfer->setToolTip(QString::fromUtf8("Зупинити обмін з ЕККА"));
+    bt_stopTransfer->setEnabled(false);
+    if (auto* bar = qobject_cast<QHBoxLayout*>(page_.Panel27->layout()))
+        bar->insertWidget(bar->count() - 1, bt_stopTransfer);
+
+    connect(page_.Button2, &QPushButton::clicked, this, &GoodsTransfers::Button2Click);
+    connect(page_.Button4, &QPushButton::clicked, this, &GoodsTransfers::Button4Click);
+    connect(page_.bt_combGet, &QToolButton::clicked, this, &GoodsTransfers::bt_combGetClick);
+    connect(page_.bt_combPut, &QToolButton::clicked, this, &GoodsTransfers::bt_combPutClick);
+    connect(page_.bt_mkdatabin, &QPushButton::clicked, this, &GoodsTransfers::bt_mkdatabinClick);
+    connect(page_.bt_putbasebin, &QPushButton::clicked, this, &GoodsTransfers::bt_putbasebinClick);
+    connect(page_.bt_mkorputbindata, &QPushButton::clicked, this,
+            &GoodsTransfers::bt_mkorputbindataClick);
+    connect(page_.cb_wrbase, &QCheckBox::clicked, this, &GoodsTransfers::cb_wrbaseClick);
+    connect(page_.Prepare1, &QAction::triggered, this, &GoodsTransfers::Prepare1Click);
+    connect(page_.puttoECR1, &QAction::triggered, this, &GoodsTransfers::puttoECR1Click);
+    connect(page_.bt_chQty, &QPushButton::clicked, this, &GoodsTransfers::bt_chQtyClick);
+    connect(page_.bt_putqty, &QToolButton::clicked, this, &GoodsTransfers::bt_putqtyClick);
+    connect(page_.PrepareDatawithquantity1, &QAction::triggered, this,
+            &GoodsTransfers::PrepareDatawithquantity1Click);
+    connect(page_.PutQty1, &QAction::triggered, this, &GoodsTransfers::PutQty1Click);
+    connect(page_.chqty1, &QAction::triggered, this, &GoodsTransfers::chqty1Click);
+    connect(page_.MenuItem15, &QAction::triggered, this, &GoodsTransfers::MenuItem15Click);
+    connect(page_.PrepareData1, &QAction::triggered, this, &GoodsTransfers::PrepareData1Click);
+    connect(page_.cb_dltgds, &QCheckBox::clicked, this, &GoodsTransfers::cb_dltgdsClick);
+    connect(page_.bt_dltgds, &QPushButton::clicked, this, &GoodsTransfers::bt_dltgdsClick);
+    connect(page_.RcrdsDlt, &QAction::triggered, this, &GoodsTransfers::RcrdsDltClick);
+    connect(bt_stopTransfer, &QPushButton::clicked, this, &GoodsTransfers::bt_stopTransferClick);
+
+    connect(&form_, &app::TForm1::jobStarted, this, &GoodsTransfers::jobButtons);
+    connect(&form_, &app::TForm1::jobFinished, this, &GoodsTransfers::jobButtons);
+}
+
+// --- helpers ---
+
+bool GoodsTransfers::busy() {
+    if (!form_.jobRunning()) return false;
+    form_.ShowerrWind(ecr::ErrCodeToStr(308));
+    return true;
+}
+
+bool GoodsTransfers::portClosed() {
+    if (form_.link().PortOpened) return false;
+    form_.ShowerrWind(ecr::ErrCodeToStr(305));
+    return true;
+}
+
+bool GoodsTransfers::needTable() {
+    if (page_.tableOpen()) return true;
+    form_.DlgVM(1, W(WMsg::GdsNotConnected));
+    form_.putSts(1, W(WMsg::GdsNotConnected));
+    return false;
+}
+
+char GoodsTransfers::decimalSep() const {
+    const QString dp = QLocale::system().decimalPoint();
+    return dp == QLatin1String(",") ? ',' : '.';
+}
+
+std::filesystem::path GoodsTransfers::workDir() const {
+    return ToPath(QDir::currentPath());
+}
+
+TransferSink GoodsTransfers::sinkFor(app::JobContext& ctx) {
+    app::TForm1* f = &form_;
+    TransferSink s;
+    s.log = [&ctx, f](const std::string& t) { ctx.gui([f, t] { f->msg_put(t); }); };
+    s.error = [&ctx, f](const std::string& t) { ctx.gui([f, t] { f->ShowerrWind(t); }); };
+    s.status = [&ctx, f](int panel, const std::string& t) {
+        ctx.gui([f, panel, t] { f->putSts(panel, A(t)); });
+    };
+    s.progress = [&ctx, f](size_t done, size_t total) {
+        const QString text =
+            total ? QString("%1 / %2").arg(done).arg(total) : QString::number(done);
+        ctx.gui([f, text] { f->putSts(0, text); });
+    };
+    s.stopped = [&ctx] { return ctx.stopped(); };
+    return s;
+}
+
+void GoodsTransfers::jobButtons() {
+    const bool idle = !form_.jobRunning();
+    for (QWidget* w :
+         {static_cast<QWidget*>(page_.Button2), static_cast<QWidget*>(page_.Button4),
+          static_cast<QWidget*>(page_.bt_dltgds), static_cast<QWidget*>(page_.bt_combGet),
+          static_cast<QWidget*>(page_.bt_combPut)})
+        w->setEnabled(idle);
+    page_.bt_putbasebin->setEnabled(idle && page_.cb_wrbase->isChecked());
+    page_.puttoECR1->setEnabled(idle);
+    page_.PutQty1->setEnabled(idle);
+    bt_stopTransfer->setEnabled(!idle);
+}
+
+void GoodsTransfers::paintGroup(QWidget* group, bool on) {
+    const QPalette standard = group->style()->standardPalette();
+    QPalette p = group->palette();
+    p.setColor(QPalette::Window, on ? standard.color(QPalette::Window) : kGreyPage);
+    p.setColor(QPalette::WindowText, on ? standard.color(QPalette::WindowText) : Qt::gray);
+    group->setPalette(p);
+    group->setAutoFillBackground(true);
+}
+
+std::optional<QString> GoodsTransfers::openFile(const QString& title, const QStringList& filters,
+                                                const QString& proposed) {
+    QFileDialog dialog(&form_, title, QDir::currentPath());
+    dialog.setObjectName("OpenDialog");
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    // Names match their filter in any case: "goods*.bin" shows the "Goods.bin" the preparation
+    // writes (no QDir::CaseSensitive).
+    dialog.setFilter(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::AllDirs);
+    dialog.setNameFilters(filters);
+    if (!proposed.isEmpty()) dialog.selectFile(proposed);
+    form_.desktop().runModal(dialog);
+    if (dialog.result() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    const QString file = dialog.selectedFiles().front();
+    if (file.isEmpty()) return {};
+    return file;
+}
+
+// --- reading ---
+
+void GoodsTransfers::Button2Click() {
+    form_.ClrStsAll();
+    if (busy() || portClosed()) return;
+    page_.cbfltronoff->setChecked(false);
+    page_.table().FilterOff();
+    bt_combGetClick();
+}
+
+void GoodsTransfers::bt_combGetClick() {
+    if (busy()) return;
+    form_.RangeFrom = "1";
+    form_.RangeTo = "999999";
+    form_.RangeMode = "gds";
+    form_.ViewBarRange();
+    if (!form_.OkFlag) return;
+    const std::string first = form_.RangeFrom.trimmed().toStdString();
+    const std::string last = form_.RangeTo.trimmed().toStdString();
+    for (const std::string& bound : {first, last}) {
+        int32_t code = 0;
+        if (!GoodsTransfer::ParseRangeBound(bound, code)) {
+            form_.msg_put(GoodsTransfer::WrongBoundLine(bound));
+            return;
+        }
+    }
+    const std::filesystem::path file = workDir() / kPluFile;
+    auto outcome = std::make_shared<ReadOutcome>();
+    const bool started = form_.startJob(
+        [this, first, last, file, outcome](app::JobContext& ctx) {
+            GoodsTransfer t(ctx.link, sinkFor(ctx));
+            *outcome = t.GetPLU(first, last, file);
+        },
+        [this, outcome](const app::JobResult& r) {
+            if (r.failed) return;
+            if (outcome->status == ReadOutcome::Status::Done ||
+                outcome->status == ReadOutcome::Status::NoData)
+                ReadPLUR();
+        });
+    if (!started) form_.ShowerrWind(ecr::ErrCodeToStr(308));
+}
+
+void GoodsTransfers::ReadPLUR() {
+    form_.TmpList.clear();
+    PluFill fill;
+    if (!LoadPluFile(workDir() / kPluFile, decimalSep(), fill)) {
+        form_.msg_put(W(WMsg::GtNoData));
+        return;
+    }
+    const size_t n = fill.records.size();
+    form_.msg_put(QString::number(n) + " " + W(WMsg::GdsRecords));
+    for (const std::string& note : fill.notes) form_.msg_put(note);
+    if (!page_.bt_DataOffClick()) return;  // the table could not be written: it stays
+    const bool clear = form_.DlgVM(3, W(WMsg::GtClearBase));
+    page_.bt_dataonClick();
+    if (!page_.tableOpen()) return;
+    GoodsTable& table = page_.table();
+    if (clear) {
+        table.Clear();
+        form_.msg_put(W(WMsg::GtBaseCleared));
+    } else {
+        form_.msg_put(W(WMsg::GtAppended));
+    }
+    {
+        const HiddenWhile hidden{page_.DBGrid1, page_.DBNavigator2};
+        form_.putSts(1, W(WMsg::GtRecord) + QString(" %1 / %2").arg(n).arg(n));
+        table.AppendRecords(std::move(fill.records));
+        form_.putSts(1, QString("# %1").arg(n));
+    }
+    if (!page_.bt_DataOffClick()) return;
+    std::string error;
+    if (!WriteBytes(workDir() / kPluTxtFile, fill.pluTxt, &error)) {
+        form_.ShowerrWind(error);
+        return;
+    }
+    form_.msg_put(W(WMsg::GtDone));
+    page_.bt_dataonClick();
+}
+
+// --- writing ---
+
+void GoodsTransfers::Button4Click() {
+    form_.ClrStsAll();
+    if (busy() || portClosed()) return;
+    if (page_.visibleColumnCount() == 5) {
+        form_.msg_put(W(WMsg::GtQtyChange));
+        PutQty1Click();
+    } else {
+        form_.msg_put(W(WMsg::GtSendActive));
+        bt_combPutClick();
+    }
+}
+
+bool GoodsTransfers::prepareGoods() {
+    if (!needTable()) return false;
+    page_.postEdit();
+    const HiddenWhile hidden{page_.DBGrid1};
+    const PreparedGoods p = MkECRGoodsDB(page_.table(), workDir());
+    form_.CurFileName = QString::fromLatin1(kGoodsFile);
+    std::string error;
+    if (!WriteGoodsFiles(workDir(), p, &error)) {
+        form_.DlgVM(1, A(error));
+        return false;
+    }
+    // The closing lines (the limit's text, or the summary's two) follow their dialog.
+    const size_t closing = p.limitReached ? 1 : 2;
+    for (size_t i = 0; i + closing < p.log.size(); ++i) form_.msg_put(p.log[i]);
+    form_.DlgVM(p.dialogKind, A(p.dialog));
+    for (size_t i = p.log.size() - closing; i < p.log.size(); ++i) form_.msg_put(p.log[i]);
+    queue = p.records;
+    PreparedCount = queue.size();
+    return true;
+}
+
+bool GoodsTransfers::askWriteMode() {
+    WrtGdsState s;
+    TWrtGds dialog(s, QString::number(PreparedCount), &form_);
+    form_.desktop().runModal(dialog);
+    form_.OkFlag = s.OkFlag;
+    WrAddMode = s.WrAddMode;
+    form_.WrBaseFrom = s.WrBaseFrom;
+    return s.OkFlag == 1;
+}
+
+void GoodsTransfers::bt_combPutClick() {
+    form_.ClrStsAll();
+    if (busy()) return;
+    if (!prepareGoods()) return;
+    page_.DBGrid1->viewport()->update();
+    if (askWriteMode()) StartPutPLU();
+}
+
+void GoodsTransfers::bt_mkdatabinClick() {
+    form_.ClrStsAll();
+    prepareGoods();
+}
+
+void GoodsTransfers::Prepare1Click() {
+    bt_mkdatabinClick();
+}
+
+void GoodsTransfers::StartPutPLU() {
+    if (busy()) return;
+    const std::vector<std::string> records = queue;
+    const bool add = WrAddMode;
+    const int32_t from = form_.WrBaseFrom;
+    const bool started = form_.startJob([this, records, add, from](app::JobContext& ctx) {
+        GoodsTransfer t(ctx.link, sinkFor(ctx));
+        t.StartPutPLU(records, add, from);
+    });
+    if (!started) form_.ShowerrWind(ecr::ErrCodeToStr(308));
+}
+
+void GoodsTransfers::sendGoodsFile(bool blank) {
+    form_.ClrStsAll();
+    if (busy() || portClosed()) return;
+    const std::optional<QString> name =
+        openFile(W(WMsg::GtChooseFile) + " ", {"Binary files *.bin (goods*.bin)"}, "goods.bin");
+    if (!name) return;
+    form_.CurFileName = *name;
+    queue.clear();
+    uintmax_t size = 0;
+    switch (ReadGoodsFile(ToPath(*name), queue, size)) {
+        case GoodsFileRead::Ok:
+            break;
+        case GoodsFileRead::NotFound:
+            form_.DlgVM(1, W(WMsg::FileNotFound));
+            return;
+        case GoodsFileRead::WrongSize:
+            form_.DlgVM(1, A(WrongGoodsFileText(app::ToAnsi(*name), size, blank)));
+            return;
+        case GoodsFileRead::ReadError:
+            form_.DlgVM(1, W(WMsg::GdsFileReadError).arg(*name, QString()));
+            return;
+    }
+    form_.DlgVM(2, A(GoodsFileCountText(queue.size(), blank)));
+    if (queue.empty()) {
+        form_.DlgVM(1, "No Data");
+        return;
+    }
+    PreparedCount = queue.size();
+    if (askWriteMode()) StartPutPLU();
+}
+
+void GoodsTransfers::bt_putbasebinClick() {
+    sendGoodsFile(true);
+}
+
+void GoodsTransfers::puttoECR1Click() {
+    sendGoodsFile(false);
+}
+
+void GoodsTransfers::bt_mkorputbindataClick() {
+    form_.ClrStsAll();
+    page_.mn_goodsbinio->popup(QCursor::pos());
+}
+
+void GoodsTransfers::cb_wrbaseClick() {
+    const bool on = page_.cb_wrbase->isChecked();
+    page_.gr_wrbase->setEnabled(on);
+    paintGroup(page_.gr_wrbase, on);
+    page_.bt_mkdatabin->setEnabled(on);
+    page_.bt_putbasebin->setEnabled(on && !form_.jobRunning());
+}
+
+// --- quantities ---
+
+void GoodsTransfers::bt_chQtyClick() {
+    form_.ClrStsAll();
+    PrepareDatawithquantity1Click();
+}
+
+void GoodsTransfers::PrepareDatawithquantity1Click() {
+    form_.ClrStsAll();
+    if (!page_.tableOpen()) page_.bt_dataonClick();
+    for (int c = 0; c < page_.model().columnCount(); ++c) {
+        switch (GoodsModel::columnField(c)) {
+            case Field::Price:
+            case Field::Dep:
+            case Field::Tax:
+            case Field::Qty:
+            case Field::Div:
+            case Field::Barcode:
+            case Field::Recntdsbl:
+            case Field::Sldsbl:
+            case Field::Snglsl:
+                page_.DBGrid1->setColumnHidden(c, true);
+                break;
+            default:
+                page_.DBGrid1->setColumnHidden(c, false);
+                break;
+        }
+    }
+}
+
+void GoodsTransfers::PutQty1Click() {
+    form_.ClrStsAll();
+    if (busy() || !needTable()) return;
+    page_.postEdit();
+    form_.CurFileName = QString::fromLatin1(kQtyDatFile);
+    form_.TmpList.clear();
+    form_.TmpList3.clear();
+    QtyBuild b;
+    {
+        const HiddenWhile hidden{page_.DBGrid1};
+        b = MkQtyPackets(page_.table(), decimalSep());
+        for (const std::string& line : b.log) form_.msg_put(line);
+        std::string error;
+        if (!WriteQtyFiles(workDir(), b, &error)) {
+            form_.ShowerrWind(error);
+            return;
+        }
+    }
+    const bool started =
+        form_.startJob([this, entries = std::move(b.entries)](app::JobContext& ctx) {
+            GoodsTransfer t(ctx.link, sinkFor(ctx));
+            t.SendPackets(kQtyPrefix, entries);
+        });
+    if (!started) form_.ShowerrWind(ecr::ErrCodeToStr(308));
+}
+
+void GoodsTransfers::bt_putqtyClick() {
+    form_.ClrStsAll();
+    page_.mn_putQty->popup(QCursor::pos());
+}
+
+void GoodsTransfers::setAllShown(const char* field_name) {
+    const Field field = std::string_view(field_name) == "CHQTY" ? Field::ChQty : Field::Qty;
+    QInputDialog dialog(&form_);
+    dialog.setObjectName("InputDialog");
+    dialog.setWindowTitle(W(WMsg::GdsQtyCaption));
+    dialog.setLabelText(W(WMsg::GdsEnterValue));
+    dialog.setInputMode(QInputDialog::TextInput);
+    form_.desktop().runModal(dialog);
+    if (dialog.result() != QDialog::Accepted) {
+        form_.desktop().beep(200, 500);
+        return;
+    }
+    page_.GdsFieldName = QString::fromLatin1(field_name);
+    std::string text;
+    bool not_a_number = false;
+    std::string error;
+    // A value the goods packet cannot carry is refused here, not dropped at the send.
+    if (!CheckQtyInput(dialog.textValue().toStdString(), text, not_a_number, &error)) {
+        form_.ShowerrWind(error);
+        return;
+    }
+    page_.postEdit();
+    const HiddenWhile hidden{page_.DBGrid1};
+    page_.table().SetAllShownText(field, text);
+}
+
+void GoodsTransfers::chqty1Click() {
+    setAllShown("CHQTY");
+}
+
+void GoodsTransfers::MenuItem15Click() {
+    setAllShown("QTY");
+}
+
+void GoodsTransfers::PrepareData1Click() {
+    form_.ClrStsAll();
+    needTable();
+}
+
+// --- deletion ---
+
+void GoodsTransfers::cb_dltgdsClick() {
+    const bool on = page_.cb_dltgds->isChecked();
+    page_.gr_dltgds->setEnabled(on);
+    for (QWidget* w :
+         {static_cast<QWidget*>(page_.rb_codeNum), static_cast<QWidget*>(page_.rb_barcode),
+          static_cast<QWidget*>(page_.rb_coderange), static_cast<QWidget*>(page_.rb_total)})
+        w->setEnabled(on);
+    page_.bt_dltgds->setEnabled(on && !form_.jobRunning());
+    paintGroup(page_.gr_dltgds, on);
+}
+
+void GoodsTransfers::bt_dltgdsClick() {
+    form_.ClrStsAll();
+    if (busy() || portClosed()) return;
+    const int mode = page_.takeGdsSelMode();
+    // The whole base goes for good: asked first.
+    if (mode == 2 && !form_.DlgVM(3, W(WMsg::GtDeleteAllAsk))) return;
+    if (mode == 2 || mode == 3)
+        form_.CurFileName = QString::fromLatin1(mode == 2 ? kDeleteAllFile : kDeleteRangeFile);
+    form_.TmpList.clear();
+    const std::string barcode = page_.barcodedlt->text().toStdString();
+    const int32_t code = page_.spe_codeNum->value();
+    const int32_t first = page_.spe_coderange1->value();
+    const int32_t last = page_.spe_coderange2->value();
+    const std::filesystem::path dir = workDir();
+    const bool started =
+        form_.startJob([this, mode, barcode, code, first, last, dir](app::JobContext& ctx) {
+            GoodsTransfer t(ctx.link, sinkFor(ctx));
+            t.DeleteGoods(mode, barcode, code, first, last, dir);
+        });
+    if (!started) form_.ShowerrWind(ecr::ErrCodeToStr(308));
+}
+
+void GoodsTransfers::RcrdsDltClick() {
+    page_.postEdit();
+    GoodsTable& table = page_.table();
+    {
+        const HiddenWhile hidden{page_.DBNavigator2, page_.DBGrid1};
+        const std::vector<RowId> shown = table.View();
+        table.DeleteRows(shown);
+    }
+    form_.msg_put(QString::fromStdString(RecordsLine(table.ViewCount())));
+    page_.DBGrid1->viewport()->update();
+}
+
+void GoodsTransfers::bt_stopTransferClick() {
+    form_.stopJob();
+}
+
+}  // namespace goods

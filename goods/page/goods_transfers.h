@@ -1,0 +1,95 @@
+// The goods page's work with the register: the read into the table, the goods write from the
+// table or from a goods file (both write modes), the quantity view and send, and the deletion in
+// the register. Each handler reads its controls on the GUI thread and runs the register work as
+// one job on the window's worker (GoodsTransfer); while a job runs, the register buttons rest and
+// any other register action is refused with 308. A transfer can be stopped between packets.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "goods_transfer.h"
+
+class QPushButton;
+class QWidget;
+
+namespace app {
+class JobContext;
+class TForm1;
+}  // namespace app
+
+namespace goods {
+
+class GoodsPage;
+
+class GoodsTransfers : public QObject {
+    Q_OBJECT
+  public:
+    GoodsTransfers(app::TForm1& form, GoodsPage& page);
+
+    // --- reading ---
+    void Button2Click();
+    void bt_combGetClick();
+    void ReadPLUR();
+
+    // --- writing ---
+    void Button4Click();
+    void bt_combPutClick();
+    void bt_mkdatabinClick();
+    void Prepare1Click();
+    void bt_putbasebinClick();
+    void puttoECR1Click();
+    void bt_mkorputbindataClick();
+    void cb_wrbaseClick();
+    // Starts the write of `queue` in the mode of the last options dialog.
+    void StartPutPLU();
+
+    // --- quantities ---
+    void bt_chQtyClick();
+    void PrepareDatawithquantity1Click();
+    void PutQty1Click();
+    void bt_putqtyClick();
+    void chqty1Click();
+    void MenuItem15Click();
+    void PrepareData1Click();
+
+    // --- deletion ---
+    void cb_dltgdsClick();
+    void bt_dltgdsClick();
+    void RcrdsDltClick();
+
+    // Asks the running transfer to stop between packets.
+    void bt_stopTransferClick();
+
+    // --- shared state of the goods write ---
+    std::vector<std::string> queue;  // the packets after the prefix, exact bytes
+    bool WrAddMode = true;
+    size_t PreparedCount = 0;
+    QPushButton* bt_stopTransfer = nullptr;
+
+  private:
+    bool busy();        // a job runs: 308, true
+    bool portClosed();  // the port is not open: 305, true
+    bool needTable();   // the table is closed: the error dialog and status text, false
+    char decimalSep() const;
+    std::filesystem::path workDir() const;
+    TransferSink sinkFor(app::JobContext& ctx);
+    bool prepareGoods();  // MkECRGoodsDB with its files and dialogs; false when it failed
+    bool askWriteMode();  // TWrtGds; true when confirmed
+    void sendGoodsFile(bool blank);
+    void setAllShown(const char* field_name);
+    std::optional<QString> openFile(const QString& title, const QStringList& filters,
+                                    const QString& proposed);
+    void jobButtons();
+    void paintGroup(QWidget* group, bool on);
+
+    app::TForm1& form_;
+    GoodsPage& page_;
+};
+
+}  // namespace goods
