@@ -31,9 +31,14 @@ QString u(const std::string& s) {
 
 FileTools::FileTools(TForm1& form) : QObject(&form), form_(form) {
     setObjectName("FileTools");
+    hide_ = new QTimer(this);
+    hide_->setSingleShot(true);
+    hide_->setInterval(500);
+    connect(hide_, &QTimer::timeout, this, &FileTools::endComparison);
 }
 
 void FileTools::showGauge() {
+    hide_->stop();  // a new comparison keeps its gauge
     if (!gauge_) {
         QStatusBar* bar = form_.statusBar();
         gauge_ = new QProgressBar(bar);
@@ -96,7 +101,7 @@ void FileTools::Compare2Files() {
         form_.desktop().beep(200, 300);
     }
     // The result stays in sight for a moment.
-    QTimer::singleShot(500, this, [this] { endComparison(); });
+    hide_->start();
 }
 
 void FileTools::SelectMonoBMP1Click() {

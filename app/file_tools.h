@@ -9,6 +9,7 @@
 #include "open_file_dialog.h"
 
 class QProgressBar;
+class QTimer;
 
 namespace app {
 
@@ -45,6 +46,7 @@ class FileTools : public QObject {
 
     TForm1& form_;
     QProgressBar* gauge_ = nullptr;
+    QTimer* hide_ = nullptr;  // ends a comparison half a second after its result
 };
 
 }  // namespace app
