@@ -2,7 +2,9 @@
 // put back, the status record of page C, the protected passwords of page D, the goods-base
 // profile, failures that never read as success, a load that never talks to the register, and
 // the two tools that no control reaches.
+#include <sys/resource.h>
 #include <sys/stat.h>
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,6 +17,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QtTest>
+#include <csignal>
+#include <cstring>
 
 #include "../goods/goods_fixture.h"
 #include "cds_file.h"
@@ -333,11 +337,13 @@ void ProfilePagesTest::roundTrip() {
     setPage(w, page, true);
     const QStringList cleared = pageState(w, page);
     for (int i = 0; i < before.size(); ++i)
-        QVERIFY2(
-            cleared[i] != before[i] || LayoutOf(page).lines[size_t(i)].form == ValueForm::ListPos,
-            qPrintable(lineName(LayoutOf(page).lines[size_t(i)])));
+        QVERIFY2(cleared[i] != before[i], qPrintable(lineName(LayoutOf(page).lines[size_t(i)])));
+    // Another page's controls stay as they are (page G's file holds no password).
+    auto* srvpwd = w.fx.child<QLineEdit>("srvpwd");
+    if (page != Page::D) srvpwd->setText("untouched");
     w.f->CurFileName.clear();
     press(w, page, false);
+    if (page != Page::D) QCOMPARE(srvpwd->text(), QString("untouched"));
     QVERIFY2(w.dialogs().isEmpty(), qPrintable(w.dialogs().join(" / ")));
     QCOMPARE(w.asked.size(), 1);
     QCOMPARE(w.asked[0],
@@ -473,6 +479,31 @@ void ProfilePagesTest::badValueChangesNothing() {
 
 void ProfilePagesTest::failuresNeverReadAsSuccess() {
     ProfileWindow w;
+    {
+        // The new archive does not fit under the file size limit: its write stops part-way.
+        w.setSerial("WRFAIL");
+        setPage(w, Page::D, false);
+        w.click("bt_svPrfA");
+        const std::string before = readBytes(w.archive("WRFAIL"));
+        QVERIFY(!before.empty());
+        w.fx.desktop.messages.clear();
+        struct rlimit old_limit {};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+        const auto old_handler = signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = old_limit;
+        small.rlim_cur = before.size() + 64;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        w.click("bt_svPrfD");
+        setrlimit(RLIMIT_FSIZE, &old_limit);
+        signal(SIGXFSZ, old_handler);
+        QCOMPARE(w.dialogs(), QStringList{QString::fromUtf8("Не удается записать файл %1: %2")
+                                              .arg(w.archive("WRFAIL"),
+                                                   QString::fromLocal8Bit(std::strerror(EFBIG)))});
+        QCOMPARE(readBytes(w.archive("WRFAIL")), before);
+        // The one saved message is page A's.
+        QCOMPARE(w.f->logLines().filter(QString::fromUtf8("Профиль сохранен")).size(), 1);
+        QFile::remove(w.archive("WRFAIL"));
+    }
     testing_app::writeFile(w.fx.path("goods.cds"), emptyGoods());
     // Something that is no archive stands where the archive is written.
     w.setSerial(kSerial);
@@ -487,7 +518,7 @@ void ProfilePagesTest::failuresNeverReadAsSuccess() {
     QCOMPARE(w.dialogs().size(), 1);
     QVERIFY(w.f->goodsPage()->tableOpen());  // connected again all the same
     QVERIFY(QFileInfo(w.archive()).isDir());
-    QVERIFY(!w.logged(QString::fromUtf8("Профиль сохранен")));
+    QCOMPARE(w.f->logLines().filter(QString::fromUtf8("Профиль сохранен")).size(), 1);
 
     // Board serials that are no plain name: refused, nothing written anywhere.
     for (const QString& bad :
@@ -498,7 +529,7 @@ void ProfilePagesTest::failuresNeverReadAsSuccess() {
         QCOMPARE(w.dialogs().size(), 1);
     }
     QCOMPARE(w.dialogs().last(), QString::fromUtf8("Серийный номер платы пустой"));
-    QVERIFY(!w.logged(QString::fromUtf8("Профиль сохранен")));
+    QCOMPARE(w.f->logLines().filter(QString::fromUtf8("Профиль сохранен")).size(), 1);
     QStringList files = QDir(w.fx.path("")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     files.removeAll("Q735Data_ru.ini");
     files.removeAll("EmptyDB");
