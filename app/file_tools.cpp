@@ -12,7 +12,9 @@
 #include "file_compare.h"
 #include "logo_convert.h"
 #include "main_form.h"
+#include "platform/desktop.h"
 #include "window_feedback.h"
+#include "window_paths.h"
 
 namespace app {
 
@@ -35,6 +37,16 @@ FileTools::FileTools(TForm1& form) : QObject(&form), form_(form) {
     hide_->setSingleShot(true);
     hide_->setInterval(500);
     connect(hide_, &QTimer::timeout, this, &FileTools::endComparison);
+}
+
+std::optional<QString> FileTools::chooseFile(const char* name, const QString& title,
+                                             std::string_view filter) {
+    platform::FileRequest r;
+    r.objectName = QString::fromLatin1(name);
+    r.title = title;
+    r.filter = QString::fromUtf8(filter.data(), static_cast<qsizetype>(filter.size()));
+    r.folder = QDir::currentPath();
+    return form_.desktop().chooseFile(&form_, r);
 }
 
 void FileTools::showGauge() {
@@ -69,8 +81,6 @@ void FileTools::Comparewith1Click() {
 }
 
 void FileTools::Compare2Files() {
-    const QString filter = DialogFilter(profiles::kCompareFilter);
-    const QString folder = QDir::currentPath();
     showGauge();
     auto cancelled = [this](int n, int position) {
         gauge_->setValue(position);
@@ -82,11 +92,11 @@ void FileTools::Compare2Files() {
         endComparison();
     };
     const std::optional<QString> first =
-        openFile(&form_, u(profiles::CompareDialogTitle(1)), filter, folder);
+        chooseFile("OpenDialog1", u(profiles::CompareDialogTitle(1)), profiles::kCompareFilter);
     if (!first) return cancelled(1, 50);
     gauge_->setValue(25);
     const std::optional<QString> second =
-        openFile(&form_, u(profiles::CompareDialogTitle(2)), filter, folder);
+        chooseFile("OpenDialog2", u(profiles::CompareDialogTitle(2)), profiles::kCompareFilter);
     if (!second) return cancelled(2, 75);
     gauge_->setValue(50);
     WindowFeedback fb(form_);
@@ -105,9 +115,8 @@ void FileTools::Compare2Files() {
 }
 
 void FileTools::SelectMonoBMP1Click() {
-    const std::optional<QString> chosen =
-        openFile(&form_, "Select Monochrome BMP file for conversion to Logo",
-                 DialogFilter(kLogoFilter), QDir::currentPath());
+    const std::optional<QString> chosen = chooseFile(
+        "LogoOpenDialog", "Select Monochrome BMP file for conversion to Logo", kLogoFilter);
     if (!chosen) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     WindowFeedback fb(form_);
@@ -116,8 +125,8 @@ void FileTools::SelectMonoBMP1Click() {
 }
 
 void FileTools::S011Click() {
-    const std::optional<QString> chosen = openFile(
-        &form_, "Select BMP File(Monochrome) ", DialogFilter(kHeaderFilter), QDir::currentPath());
+    const std::optional<QString> chosen =
+        chooseFile("BmpOpenDialog", "Select BMP File(Monochrome) ", kHeaderFilter);
     if (!chosen) return;
     std::ifstream in(ToFsPath(*chosen), std::ios::binary);
     std::string head(profiles::kBmpHeaderSize, '\0');

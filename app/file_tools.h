@@ -5,8 +5,9 @@
 #pragma once
 
 #include <QObject>
-
-#include "open_file_dialog.h"
+#include <QString>
+#include <optional>
+#include <string_view>
 
 class QProgressBar;
 class QTimer;
@@ -34,13 +35,12 @@ class FileTools : public QObject {
 
     QProgressBar* gauge() const { return gauge_; }
 
-    // The file-open dialog; tests replace it.
-    OpenFileDialog openFile = QtOpenFile;
-
   signals:
     void comparisonEnded();  // the gauge is hidden again
 
   private:
+    std::optional<QString> chooseFile(const char* name, const QString& title,
+                                      std::string_view filter);
     void showGauge();
     void endComparison();
 

@@ -46,6 +46,9 @@
 #include "settings_page.h"
 #include "status_panel.h"
 
+#include "goods_files_ui.h"
+#include "goods_panel.h"
+
 namespace app {
 
 using texts::WMsg;
@@ -297,6 +300,8 @@ void TForm1::buildWindow() {
         DataExchange->addTab(page, QString::fromUtf8(p.caption));
     }
     DataExchange->setTabVisible(6, false);
+    goodsFiles_ = new goods::GoodsFilesUi(*this, *goodsPage_);
+    goodsPanel_ = new reports::GoodsPanel(*this, *reportsPage_);
 
     auto* content = new FormContent;
     content->setObjectName("FormContent");

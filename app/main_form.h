@@ -35,9 +35,13 @@ class QTabWidget;
 class QTimer;
 class QWidget;
 
-namespace reports {
-class ReportsPage;
+namespace goods {
+class GoodsFilesUi;
 }
+namespace reports {
+class GoodsPanel;
+class ReportsPage;
+}  // namespace reports
 namespace goods {
 class GoodsPage;
 class GoodsTransfers;
@@ -84,6 +88,9 @@ class TForm1 : public QMainWindow {
     ReceiptPage* receiptPage() const { return receipt_page_; }
     OtherSettingsPage* otherSettingsPage() const { return other_settings_page_; }
     goods::GoodsTransfers* goodsTransfers() const { return goodsTransfers_; }
+    // The goods page's file menus and the reports page's goods panel.
+    goods::GoodsFilesUi* goodsFiles() const { return goodsFiles_; }
+    reports::GoodsPanel* goodsPanel() const { return goodsPanel_; }
     // The profile buttons of every page, with the key of the profiles' passwords.
     ProfileButtons* profileButtons() const { return profile_buttons_; }
     // The file comparison and the logo conversion, which no control reaches.
@@ -279,6 +286,8 @@ class TForm1 : public QMainWindow {
     SettingsPage* settings_page_ = nullptr;
     ReceiptPage* receipt_page_ = nullptr;
     OtherSettingsPage* other_settings_page_ = nullptr;
+    goods::GoodsFilesUi* goodsFiles_ = nullptr;
+    reports::GoodsPanel* goodsPanel_ = nullptr;
     ProfileButtons* profile_buttons_ = nullptr;
     FileTools* file_tools_ = nullptr;
 };

@@ -12,8 +12,10 @@
 #include "goods_page.h"
 #include "goods_profile.h"
 #include "main_form.h"
+#include "platform/desktop.h"
 #include "profile_archive.h"
 #include "window_feedback.h"
+#include "window_paths.h"
 
 namespace app {
 
@@ -82,6 +84,16 @@ void ProfileButtons::bind(const char* button, void (ProfileButtons::*handler)())
     if (!b) return;
     b->setEnabled(true);
     connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+}
+
+std::optional<QString> ProfileButtons::chooseArchive() {
+    platform::FileRequest r;
+    r.objectName = "PrfOpenDialog";
+    r.title = QString::fromStdString(profiles::LoadDialogTitle());
+    r.filter = QString::fromUtf8(profiles::kLoadFilter.data(),
+                                 static_cast<qsizetype>(profiles::kLoadFilter.size()));
+    r.folder = QDir::currentPath();
+    return form_.desktop().chooseFile(&form_, r);
 }
 
 QWidget* ProfileButtons::pageWidget(Page page) const {
@@ -160,9 +172,7 @@ bool ProfileButtons::loadPage(Page page) {
             fb);
         return false;
     }
-    const std::optional<QString> chosen =
-        openFile(&form_, QString::fromStdString(profiles::LoadDialogTitle()),
-                 DialogFilter(profiles::kLoadFilter), QDir::currentPath());
+    const std::optional<QString> chosen = chooseArchive();
     if (!chosen) return false;
     form_.CurFileName = *chosen;
     QWidget* w = pageWidget(page);
@@ -211,9 +221,7 @@ void ProfileButtons::LoadProfile1Click() {
     form_.ClrStsAll();
     goods::GoodsPage* gp = form_.goodsPage();
     if (!gp) return;
-    const std::optional<QString> chosen =
-        openFile(&form_, QString::fromStdString(profiles::LoadDialogTitle()),
-                 DialogFilter(profiles::kLoadFilter), QDir::currentPath());
+    const std::optional<QString> chosen = chooseArchive();
     if (!chosen) return;  // the goods table stays as it was
     form_.CurFileName = *chosen;
     WindowFeedback fb(form_);

@@ -8,10 +8,10 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <filesystem>
 #include <functional>
-#include <map>
+#include <optional>
 
-#include "open_file_dialog.h"
 #include "page_layouts.h"
 #include "password_vault.h"
 
@@ -61,12 +61,13 @@ class ProfileButtons : public QObject {
     // The page widget whose controls the page file holds.
     QWidget* pageWidget(profiles::Page page) const;
 
-    // The file-open dialog and the popup of mnDBProfile; tests replace them.
-    OpenFileDialog openFile = QtOpenFile;
+    // The popup of mnDBProfile; tests replace it.
     std::function<void(QMenu&)> popup;
 
   private:
     void bind(const char* button, void (ProfileButtons::*handler)());
+    // The load dialog: an existing archive, nothing when cancelled.
+    std::optional<QString> chooseArchive();
     ValueFormats formats() const;
     QString caption() const;
     std::string boardSerial() const;

@@ -22,3 +22,8 @@ add_library(goods_files STATIC
 target_include_directories(goods_files PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(goods_files PUBLIC ecrlink texts_iface
   PRIVATE PkgConfig::FREEXL PkgConfig::XLSXWRITER PkgConfig::LIBZIP)
+
+# Goods files and the local table meet here: file rows and table records, the shown records,
+# the replacing import's table file.
+add_library(goods_file_map STATIC ${CMAKE_CURRENT_SOURCE_DIR}/goods_file_map.cpp)
+target_link_libraries(goods_file_map PUBLIC goods_files goods_core)

@@ -2,6 +2,8 @@
 # report grid with its tools. The window builds it into its Repssheet tab.
 if(TALVEXIO_GUI)
   add_library(reports_page STATIC
+    ${CMAKE_CURRENT_SOURCE_DIR}/goods_panel.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/pult.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/range_dialog.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/report_grid_model.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/reports_page.cpp

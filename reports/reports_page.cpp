@@ -8,7 +8,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QCursor>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
@@ -109,10 +108,15 @@ struct WaitCursor {
 ReportsPage::ReportsPage(app::TForm1& form, QWidget* page)
     : QObject(page), form_(form), page_(page) {
     setObjectName("ReportsPage");
-    hooks_.saveFile = [](QWidget* parent, const QString& filter,
-                         const QString& proposed) -> std::optional<QString> {
-        const QString f = QFileDialog::getSaveFileName(parent, QString(), proposed, filter);
-        if (f.isEmpty()) return std::nullopt;
+    hooks_.saveFile = [&form](QWidget* parent, const QString& filter,
+                              const QString& proposed) -> std::optional<QString> {
+        platform::FileRequest r;
+        r.save = true;
+        r.objectName = QStringLiteral("SaveDialog");
+        r.filter = filter;
+        r.proposed = proposed;
+        const std::optional<QString> f = form.desktop().chooseFile(parent, r);
+        if (!f || f->isEmpty()) return std::nullopt;
         return f;
     };
     hooks_.popup = [](QMenu& menu) { menu.popup(QCursor::pos()); };

@@ -398,6 +398,22 @@ enum class WMsg : int {
     GfCannotConnect,  // followed by ": " and the file
     GfQueryFailed,    // followed by the query and "!"
     GfBinaryPacket,   // "%1": file
+    // --- Goods files: the goods page's save and load menus, the reports page's goods panel ---
+    GfuNoActiveData,   // the save menu on a closed table (log)
+    GfuWillBeDeleted,  // after the file name and a blank
+    GfuCancelled,
+    GfuDeleteError,
+    GfuWillBeReplaced,  // after the file name and a blank
+    GfuWorking,
+    GfuFinished,
+    GfuCannotSave,  // followed by ": " and the file
+    GfuSelected,    // after the count and a blank
+    GfuClipboardSaved,
+    GfuChooseFile,  // the import's title, followed by " (Excel)"
+    GfuConnectTo,   // followed by a blank and the file
+    GfuChooseXml,
+    GfuOpen,  // the output-record viewer's title: this, a blank, GfuFile
+    GfuFile,
     // --- Settings pages D, E and G ---
     // Status texts of the batches, one per block step.
     SetDateTime,

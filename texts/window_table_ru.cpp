@@ -394,6 +394,22 @@ constexpr WEntry kEntries[] = {
     {WMsg::GfCannotConnect, "Невозможно соединиться с"},
     {WMsg::GfQueryFailed, "Не могу выполнить Sql запрос "},
     {WMsg::GfBinaryPacket, "%1: двоичный пакет данных не поддерживается, нужен пакет XML (UTF-8)"},
+    // Goods files: the goods page's save and load menus, the reports page's goods panel
+    {WMsg::GfuNoActiveData, "Нет активных данных"},
+    {WMsg::GfuWillBeDeleted, "будет удален"},
+    {WMsg::GfuCancelled, "Операция отменена"},
+    {WMsg::GfuDeleteError, "Ошибка удаления"},
+    {WMsg::GfuWillBeReplaced, "будет заменен"},
+    {WMsg::GfuWorking, "Выполнение операции"},
+    {WMsg::GfuFinished, "Операция закончена"},
+    {WMsg::GfuCannotSave, "Невозможно сохранить файл"},
+    {WMsg::GfuSelected, "Записей выбрано для сохранения"},
+    {WMsg::GfuClipboardSaved, "Активные данные сохранены в буфере обмена."},
+    {WMsg::GfuChooseFile, "Выберите файл"},
+    {WMsg::GfuConnectTo, "Связаться с"},
+    {WMsg::GfuChooseXml, "Выберите XML файл (UTF8 format)"},
+    {WMsg::GfuOpen, "Открыть"},
+    {WMsg::GfuFile, "Файл"},
 
     // Start-up texts: reports page, report block
     {WMsg::RpXReports, "Отчеты"},

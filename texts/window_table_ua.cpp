@@ -397,6 +397,22 @@ constexpr WEntry kEntries[] = {
     {WMsg::GfQueryFailed, "Не могу выполнить Sql запрос "},
     {WMsg::GfBinaryPacket,
      "%1: двійковий пакет даних не підтримується, потрібен пакет XML (UTF-8)"},
+    // Goods files: the goods page's save and load menus, the reports page's goods panel
+    {WMsg::GfuNoActiveData, "Немає активних даних "},
+    {WMsg::GfuWillBeDeleted, "буде видалений"},
+    {WMsg::GfuCancelled, "Операція скасована"},
+    {WMsg::GfuDeleteError, "Помилка видалення"},
+    {WMsg::GfuWillBeReplaced, "буде замінений"},
+    {WMsg::GfuWorking, "Виконання операції"},
+    {WMsg::GfuFinished, "Операція закінчена"},
+    {WMsg::GfuCannotSave, "Неможливо зберегти файл"},
+    {WMsg::GfuSelected, "Записів вибрано для збереження"},
+    {WMsg::GfuClipboardSaved, "Активні дані збережені в буфері обміну."},
+    {WMsg::GfuChooseFile, "Виберіть файл"},
+    {WMsg::GfuConnectTo, "Зв'язатися з"},
+    {WMsg::GfuChooseXml, "Виберіть XML файл (UTF8 format)"},
+    {WMsg::GfuOpen, "Відкрити"},
+    {WMsg::GfuFile, "Файл"},
 
     // Start-up texts: reports page, report block
     {WMsg::RpXReports, "Звіти"},

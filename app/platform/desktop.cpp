@@ -2,11 +2,50 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
 
 namespace platform {
+
+QStringList QtNameFilters(const QString& filter) {
+    if (!filter.contains(QLatin1Char('|')))
+        return filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString label = parts[i].trimmed();
+        QStringList patterns;
+        for (const QString& p : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            if (!p.trimmed().isEmpty()) patterns << p.trimmed();
+        // Qt reads the patterns from the label's last parentheses.
+        const QString tail =
+            QStringLiteral("(") + patterns.join(QLatin1Char(' ')) + QStringLiteral(")");
+        out << (label.endsWith(tail, Qt::CaseInsensitive) ? label
+                                                          : label + QLatin1Char(' ') + tail);
+    }
+    return out;
+}
+
+std::optional<QString> Desktop::chooseFile(QWidget* parent, const FileRequest& r) {
+    QFileDialog dialog(parent, r.title, r.folder.isEmpty() ? QDir::currentPath() : r.folder);
+    dialog.setObjectName(r.objectName);
+    // Qt's own dialog: its name filters follow the QDir filter below, without regard to case.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFilter(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::AllDirs);
+    dialog.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(r.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!r.askOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    const QStringList filters = QtNameFilters(r.filter);
+    if (!filters.isEmpty()) dialog.setNameFilters(filters);
+    if (!r.proposed.isEmpty()) dialog.selectFile(r.proposed);
+    runModal(dialog);
+    if (dialog.result() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().front();
+}
 
 bool QtDesktop::message(QWidget* parent, const MessageRequest& r) {
     QMessageBox box(parent);
@@ -82,6 +121,11 @@ bool ScriptedDesktop::choosePrinter(QWidget*, QPrinter& printer) {
     printer.setOutputFileName(a->pdfFile);
     printer.setCopyCount(a->copies);
     return true;
+}
+
+std::optional<QString> ScriptedDesktop::chooseFile(QWidget*, const FileRequest& request) {
+    fileRequests.append(request);
+    return files.isEmpty() ? std::nullopt : files.takeFirst();
 }
 
 void ScriptedDesktop::runModal(QDialog& box) {

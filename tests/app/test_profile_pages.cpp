@@ -28,6 +28,7 @@
 #include "page_file.h"
 #include "password_vault.h"
 #include "profile_buttons.h"
+#include "window_paths.h"
 #include "zip_store.h"
 
 using profiles::LayoutLine;
@@ -54,18 +55,18 @@ QString lineName(const LayoutLine& line) {
     return n;
 }
 
-// The window with its profile buttons; the load dialog answers with the archive of kSerial.
+// The window with its profile buttons; a load dialog answers with answer (at first the archive
+// of kSerial) once queued.
 struct ProfileWindow {
     explicit ProfileWindow(bool with_register = false) : fx(with_register) {
         f = &fx.openWith(iniFor(fx.device(), kModel));
         pb = f->profileButtons();
-        pb->openFile = [this](QWidget*, const QString& title, const QString& filter,
-                              const QString& folder) -> std::optional<QString> {
-            asked << title + " | " + filter + " | " + folder;
-            return answer;
-        };
         answer = archive();
         fx.desktop.messages.clear();
+    }
+    // The next n file dialogs answer with answer.
+    void queue(int n = 1) {
+        for (int i = 0; i < n; ++i) fx.desktop.files << answer;
     }
     QString archive(const QString& serial = kSerial) const { return fx.path(serial + ".ZIP"); }
     QWidget* control(Page p, const LayoutLine& line) const {
@@ -103,7 +104,6 @@ struct ProfileWindow {
     app::TForm1* f = nullptr;
     app::ProfileButtons* pb = nullptr;
     std::optional<QString> answer;
-    QStringList asked;
 };
 
 // --- the controls through their own widgets, apart from the window's helper ---
@@ -342,13 +342,16 @@ void ProfilePagesTest::roundTrip() {
     auto* srvpwd = w.fx.child<QLineEdit>("srvpwd");
     if (page != Page::D) srvpwd->setText("untouched");
     w.f->CurFileName.clear();
+    w.queue();
     press(w, page, false);
     if (page != Page::D) QCOMPARE(srvpwd->text(), QString("untouched"));
     QVERIFY2(w.dialogs().isEmpty(), qPrintable(w.dialogs().join(" / ")));
-    QCOMPARE(w.asked.size(), 1);
-    QCOMPARE(w.asked[0],
-             QString::fromUtf8("Выберите файл (Zip) | ZIP  files *.zip (*.zip *.ZIP) | ") +
-                 w.fx.path(""));
+    QCOMPARE(w.fx.desktop.fileRequests.size(), 1);
+    const platform::FileRequest& asked = w.fx.desktop.fileRequests[0];
+    QVERIFY(!asked.save);
+    QCOMPARE(asked.title, QString::fromUtf8("Выберите файл (Zip)"));
+    QCOMPARE(asked.filter, QString("ZIP  files *.zip|*.zip"));
+    QCOMPARE(QDir(asked.folder), QDir(w.fx.path("")));
     QCOMPARE(w.f->CurFileName, w.archive());
     QCOMPARE(pageState(w, page), before);
     QCOMPARE(
@@ -383,6 +386,7 @@ void ProfilePagesTest::pageCKeepsTheStatusRecord() {
     // Loading fills the controls named like the fields, and leaves the record alone.
     setPage(w, Page::C, true);
     w.f->infstatus = QStringList(19, "other");
+    w.queue();
     w.click("bt_ldPrfc");
     QVERIFY2(w.dialogs().isEmpty(), qPrintable(w.dialogs().join(" / ")));
     QCOMPARE(pageState(w, Page::C), record);
@@ -396,6 +400,7 @@ void ProfilePagesTest::pageALoadNamesTheNextArchive() {
     setPage(w, Page::A, false);
     w.click("bt_svPrfA");
     w.setSerial("OTHER1");
+    w.queue();
     w.click("bt_ldPrfA");
     QCOMPARE(w.fx.child<QLineEdit>("Mbsernum")->text(), kSerial);
     w.click("bt_svPrfD");
@@ -427,6 +432,7 @@ void ProfilePagesTest::passwordsNeverInClear() {
 
     // Back in clear in the edits.
     for (const char* name : {"srvpwd", "pwd3"}) w.fx.child<QLineEdit>(name)->clear();
+    w.queue();
     w.click("bt_ldPrfD");
     QCOMPARE(w.fx.child<QLineEdit>("srvpwd")->text(), QString("Secret-71594"));
     QCOMPARE(w.fx.child<QLineEdit>("pwd3")->text(), QString("k3pass"));
@@ -448,6 +454,7 @@ void ProfilePagesTest::passwordsOfAnotherMachine() {
     w.answer = zip;
     w.fx.child<QLineEdit>("admpwd")->setText("mine");
     w.fx.child<QLineEdit>("Cash1")->clear();
+    w.queue();
     w.click("bt_ldPrfD");
     // Said plainly; the other lines load, the password edits keep what they showed.
     QCOMPARE(w.dialogs().size(), 1);
@@ -470,6 +477,7 @@ void ProfilePagesTest::badValueChangesNothing() {
                 .Replace("PgD.prf", profiles::EncodePageFile(lines), &err));
     setPage(w, Page::D, true);
     const QStringList cleared = pageState(w, Page::D);
+    w.queue();
     w.click("bt_ldPrfD");
     QCOMPARE(pageState(w, Page::D), cleared);
     QCOMPARE(w.dialogs(),
@@ -540,12 +548,14 @@ void ProfilePagesTest::failuresNeverReadAsSuccess() {
     testing_app::writeFile(w.fx.path("junk.zip"), "junk");
     w.answer = w.fx.path("junk.zip");
     w.fx.desktop.messages.clear();
+    w.queue();
     w.click("bt_ldPrfD");
     QCOMPARE(w.dialogs().size(), 1);
     QVERIFY(!w.logged(QString::fromUtf8("Профиль загружен")));
     // Cancelled: nothing at all.
     w.answer.reset();
     const int lines = w.f->logLines().size();
+    w.queue();
     w.click("bt_ldPrfA");
     QCOMPARE(w.f->logLines().size(), lines);
 }
@@ -587,6 +597,7 @@ void ProfilePagesTest::goodsProfile() {
     gp->bt_dataonClick();
     const std::string changed = readBytes(w.fx.path("goods.cds"));
     QVERIFY(changed != saved);
+    w.queue();
     w.click("Button6");
     QVERIFY2(w.dialogs().isEmpty(), qPrintable(w.dialogs().join(" / ")));
     QCOMPARE(readBytes(w.fx.path("goods.cds")), saved);
@@ -599,6 +610,7 @@ void ProfilePagesTest::goodsProfile() {
 
     // Cancelled: the table stays connected and the files as they are.
     w.answer.reset();
+    w.queue();
     w.click("Button6");
     QVERIFY(gp->tableOpen());
     QCOMPARE(readBytes(w.fx.path("goods.old")), changed);
@@ -629,6 +641,7 @@ void ProfilePagesTest::loadSendsNothingToTheRegister() {
 
     QTest::qWait(200);
     const size_t frames = w.fx.simulator->frames().size();
+    w.queue(6);
     for (Page p : {Page::A, Page::C, Page::D, Page::E, Page::G}) press(w, p, false);
     w.pb->LoadProfile1Click();
     QVERIFY2(w.dialogs().isEmpty(), qPrintable(w.dialogs().join(" / ")));
@@ -642,14 +655,7 @@ void ProfilePagesTest::fileComparison() {
     app::FileTools* tools = w.f->fileTools();
     testing_app::writeFile(w.fx.path("a.bin"), std::string("\x01\x02\x03", 3));
     testing_app::writeFile(w.fx.path("b.bin"), std::string("\x01\x02\x04", 3));
-    QStringList answers;
-    QStringList titles;
-    tools->openFile = [&](QWidget*, const QString& title, const QString& filter,
-                          const QString&) -> std::optional<QString> {
-        titles << title + " | " + filter;
-        if (answers.isEmpty()) return std::nullopt;
-        return answers.takeFirst();
-    };
+    auto& answers = w.fx.desktop.files;
     QSignalSpy ended(tools, &app::FileTools::comparisonEnded);
     answers = {w.fx.path("a.bin"), w.fx.path("a.bin")};
     tools->Comparewith1Click();
@@ -661,11 +667,12 @@ void ProfilePagesTest::fileComparison() {
     QVERIFY(tools->gauge()->isVisible());
     QVERIFY(ended.wait(2000));
     QVERIFY(!tools->gauge()->isVisible());
-    QCOMPARE(titles,
-             (QStringList{QString::fromUtf8("Выберите файл 1 для сравнения | Binary files *.bin "
-                                            "(*.bin *.BIN);;All files *.* (*.*)"),
-                          QString::fromUtf8("Выберите файл 2 для сравнения | Binary files *.bin "
-                                            "(*.bin *.BIN);;All files *.* (*.*)")}));
+    const auto& asked = w.fx.desktop.fileRequests;
+    QCOMPARE(asked.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(asked[i].title, QString::fromUtf8("Выберите файл %1 для сравнения").arg(i + 1));
+        QCOMPARE(asked[i].filter, QString("Binary files *.bin |*.bin|All files *.* |*.*"));
+    }
 
     answers = {w.fx.path("a.bin"), w.fx.path("b.bin")};
     tools->Compare2Files();
@@ -689,10 +696,8 @@ void ProfilePagesTest::logoConversion() {
     app::FileTools* tools = w.f->fileTools();
     QVERIFY(QDir().mkdir(w.fx.path("pics")));
     testing_app::writeFile(w.fx.path("pics/Logo1.BMP"), bitmap(384, 2, 0x0F));
-    tools->openFile = [&](QWidget*, const QString&, const QString&,
-                          const QString&) -> std::optional<QString> {
-        return w.fx.path("pics/Logo1.BMP");
-    };
+    w.answer = w.fx.path("pics/Logo1.BMP");
+    w.queue();
     tools->SelectMonoBMP1Click();
     QVERIFY2(w.dialogs().isEmpty(), qPrintable(w.dialogs().join(" / ")));
     const std::string ecr = readBytes(w.fx.path("pics/Logo1.ecr"));
@@ -708,12 +713,14 @@ void ProfilePagesTest::logoConversion() {
     colour[28] = 24;
     testing_app::writeFile(w.fx.path("pics/Logo1.BMP"), colour);
     QFile::remove(w.fx.path("Logo1.dat"));
+    w.queue();
     tools->SelectMonoBMP1Click();
     QCOMPARE(w.dialogs().size(), 1);
     QVERIFY(!QFile::exists(w.fx.path("Logo1.dat")));
 
     // The header display logs the header fields.
     testing_app::writeFile(w.fx.path("pics/Logo1.BMP"), bitmap(384, 2, 0));
+    w.queue();
     tools->S011Click();
     QCOMPARE(w.f->CurFileName, QString("logo.log"));
     QVERIFY(w.f->logLines().contains("384 2 1 1 0 0 0"));

@@ -6,7 +6,7 @@ foreach(f ${goods_files_tests})
   set(target goods_${name})
   add_executable(${target} ${f})
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/common)
-  target_link_libraries(${target} PRIVATE goods_files ecrlink texts_any
+  target_link_libraries(${target} PRIVATE goods_file_map goods_files ecrlink texts_any
     GTest::gtest_main GTest::gmock)
   target_compile_definitions(${target} PRIVATE
     TALVEXIO_BIN_DIR="${CMAKE_BINARY_DIR}" TALVEXIO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

@@ -1,0 +1,80 @@
+// The reports page's goods panel Pan_goods: "Відкрити" with the file-viewer popup mn_gdsrep, the
+// goods write button bt_sndGds and "Get PLU" bt_getGds (their register work is the goods
+// transfers'), the four goods-file viewers that fill the report grid, and the field-visibility
+// strip Pult, created here at start.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "goods_viewers.h"
+#include "report_grid.h"
+
+class QAction;
+class QMenu;
+class QPushButton;
+
+namespace app {
+class TForm1;
+}
+
+namespace reports {
+
+class ReportsPage;
+class TPult;
+
+class GoodsPanel : public QObject {
+    Q_OBJECT
+
+  public:
+    struct Hooks {
+        // Opens a popup menu at the mouse position.
+        std::function<void(QMenu& menu)> popup;
+    };
+
+    GoodsPanel(app::TForm1& form, ReportsPage& page);
+
+    Hooks& hooks() { return hooks_; }
+    // A viewer reads its file; viewerFinished follows.
+    bool viewerRunning() const { return busy_; }
+
+    void Button37Click();
+    void mn_gdsrepClick();  // bound to nothing
+    // The viewers.
+    void FileCSVwithtoseparatefields1Click();   // "Goods*.csv"
+    void extfilewithfixedlengthfields1Click();  // "Goods_in*.dat"
+    void extfilewithfixedlengthfields2Click();  // "Goods_out*.txt"
+    void FileCSVwithtoseparatefields2Click();   // "Goods_out*.csv"
+    // Bound to nothing: the ".dat" name of a chosen goods file, nothing when cancelled.
+    std::optional<QString> bt_gdsrepClick();
+
+    QPushButton* Button37 = nullptr;
+    QPushButton* bt_sndGds = nullptr;
+    QPushButton* bt_getGds = nullptr;
+    QMenu* mn_gdsrep = nullptr;
+    TPult* Pult = nullptr;
+
+  signals:
+    void viewerFinished();
+
+  private:
+    void buildMenu();
+    QAction* item(QMenu* menu, const char* name, const char* caption, const char* hint = nullptr);
+    // An item another view of the page owns (the journal's, the fiscal memory's) takes the
+    // place of the one made here under its name.
+    void adopt(const char* name);
+    void view(goods::files::GoodsViewer viewer, const QString& title);
+    // The grid a viewer starts from: rows and columns of the shown grid that it keeps.
+    ReportGrid startGrid(int columns, int rows) const;
+    void finish();
+
+    app::TForm1& form_;
+    ReportsPage& page_;
+    Hooks hooks_;
+    QMenu* XReports1_ = nullptr;
+    bool busy_ = false;
+};
+
+}  // namespace reports
