@@ -8,50 +8,22 @@
 // as the journal rendering fills it. Counters: the heap the grid holds (goal: under 200 MB) and
 // the time of one cell read at a random place, which is what a scrolling view asks for.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <chrono>
 #include <cstdint>
 #include <random>
 #include <string>
 
-#include "cp1251.h"
 #include "file_bytes.h"
 #include "report_grid.h"
 #include "report_readers.h"
 #include "work_dir.h"
+#include "x3_file.h"
 
 namespace {
 
-void put(std::string& b, std::size_t off, std::int64_t v, int width) {
-    for (int i = 0; i < width; ++i)
-        b[off + i] = static_cast<char>(static_cast<std::uint64_t>(v) >> (8 * i));
-}
-
-std::string fullX3() {
-    constexpr std::size_t kRec = 124;
-    std::string b(1 + 5120 * kRec, '\0');
-    b[0] = 7;
-    const std::string name = ecr::Utf8ToCp1251("Товар тестовий номер ");
-    for (std::size_t i = 0; i < 5120; ++i) {
-        const std::size_t o = 1 + i * kRec;
-        put(b, o, static_cast<std::int64_t>(i + 1), 4);
-        put(b, o + 4, 1999 + static_cast<std::int64_t>(i), 4);
-        std::string n = name + std::to_string(i + 1);
-        n.resize(48, ' ');
-        b.replace(o + 8, 48, n);
-        put(b, o + 56, 4820000000000 + static_cast<std::int64_t>(i), 8);
-        put(b, o + 64, 100000 - static_cast<std::int64_t>(i), 4);
-        for (int k = 0; k < 2; ++k) {
-            const std::size_t s = o + 68 + static_cast<std::size_t>(k) * 28;
-            put(b, s, 1500 * (k + 1), 4);
-            put(b, s + 4, 10, 8);
-            put(b, s + 12, 25, 8);
-            put(b, s + 20, 299850 + static_cast<std::int64_t>(i), 8);
-        }
-    }
-    return b;
-}
+using bench_support::fullX3;
+using bench_support::heapInUse;
 
 // About 7 pixels a character, as a small proportional font gives on average.
 int measure(std::string_view t) {
@@ -70,11 +42,6 @@ void BM_ReadX3Full(benchmark::State& state) {
         benchmark::DoNotOptimize(grid);
     }
     state.counters["records"] = 5120;
-}
-
-std::size_t heapInUse() {
-    const struct mallinfo2 m = mallinfo2();
-    return m.uordblks + m.hblkhd;
 }
 
 void BM_Grid1M(benchmark::State& state) {

@@ -159,45 +159,6 @@ std::string WritePacket(size_t count, const std::vector<GoodsRecord>& records, c
     return out;
 }
 
-bool ValidUtf8(std::string_view s) {
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    const auto* end = p + s.size();
-    while (p < end) {
-        // Runs of ASCII, eight bytes at a time.
-        while (end - p >= 8) {
-            uint64_t w;
-            std::memcpy(&w, p, 8);
-            if (w & 0x8080808080808080ull) break;
-            p += 8;
-        }
-        if (p >= end) break;
-        const unsigned c = *p;
-        if (c < 0x80) {
-            ++p;
-            continue;
-        }
-        int extra;
-        uint32_t cp, min;
-        if ((c & 0xE0) == 0xC0) {
-            extra = 1, cp = c & 0x1F, min = 0x80;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2, cp = c & 0x0F, min = 0x800;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3, cp = c & 0x07, min = 0x10000;
-        } else {
-            return false;
-        }
-        if (end - p <= extra) return false;
-        for (int i = 1; i <= extra; ++i) {
-            if ((p[i] & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (p[i] & 0x3F);
-        }
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        p += extra + 1;
-    }
-    return true;
-}
-
 bool SameNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
@@ -392,14 +353,7 @@ class PacketReader {
                 if (digits.empty() || ec != std::errc() || ptr != digits.data() + digits.size() ||
                     cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
                     return false;
-                std::u16string u;
-                if (cp < 0x10000) {
-                    u.push_back(static_cast<char16_t>(cp));
-                } else {
-                    u.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
-                    u.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
-                }
-                AppendUtf8(out, u);
+                AppendUtf8(out, static_cast<char32_t>(cp));
             } else {
                 return false;
             }
@@ -577,7 +531,7 @@ bool ReadDataPacket(std::string_view bytes, std::vector<GoodsRecord>& out, std::
         ++lead;
     if (lead == bytes.size()) return damaged(std::string(WText(WMsg::GdsFileTruncated)));
     if (bytes[lead] != '<') return damaged(std::string(WText(WMsg::GdsFileNotXml)));
-    if (!ValidUtf8(bytes)) return damaged(std::string(WText(WMsg::GdsFileEncoding)));
+    if (!ecr::ValidUtf8(bytes)) return damaged(std::string(WText(WMsg::GdsFileEncoding)));
     std::vector<GoodsRecord> rows;
     // One record a ROW: reserve them all, so the table holds no spare room.
     size_t count = 0;

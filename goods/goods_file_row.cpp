@@ -116,15 +116,6 @@ bool IsBooleanField(FileField f) {
            f == FileField::Sldsbl || f == FileField::Snglsl;
 }
 
-bool IsIntegerField(FileField f) {
-    return f == FileField::Code || f == FileField::Barcode || f == FileField::Dep ||
-           f == FileField::Tax;
-}
-
-bool IsFloatField(FileField f) {
-    return f == FileField::Price || f == FileField::Qty || f == FileField::ChQty;
-}
-
 std::string FieldText(const GoodsFileRow& row, FileField f, char decimal_sep) {
     auto num = [](const auto& v) { return v ? std::to_string(*v) : std::string(); };
     auto flt = [&](const std::optional<double>& v) {

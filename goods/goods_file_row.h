@@ -46,8 +46,6 @@ std::string_view FileFieldName(FileField f);
 // "code", "CODE", "ReCntDsbl" ... find their field; leading and trailing blanks are ignored.
 std::optional<FileField> FindFileField(std::string_view name);
 bool IsBooleanField(FileField f);
-bool IsIntegerField(FileField f);  // Code, Barcode, Dep, Tax
-bool IsFloatField(FileField f);    // Price, Qty, ChQty
 
 struct GoodsFileRow {
     bool X = false;

@@ -8,74 +8,6 @@
 
 namespace goods::files {
 
-bool ValidUtf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t at = i;
-        if (NextChar(text, i) == 0xFFFD) {
-            // U+FFFD itself is EF BF BD: valid.
-            if (text.substr(at, 3) != "\xEF\xBF\xBD") return false;
-        }
-    }
-    return true;
-}
-
-char32_t NextChar(std::string_view text, std::size_t& i) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    if (lead < 0x80) {
-        ++i;
-        return lead;
-    }
-    std::size_t n = 0;
-    char32_t ch = 0;
-    char32_t min = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        n = 1, ch = lead & 0x1F, min = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        n = 2, ch = lead & 0x0F, min = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        n = 3, ch = lead & 0x07, min = 0x10000;
-    } else {
-        ++i;
-        return 0xFFFD;
-    }
-    if (text.size() - i <= n) {
-        ++i;
-        return 0xFFFD;
-    }
-    for (std::size_t k = 1; k <= n; ++k) {
-        const auto c = static_cast<unsigned char>(text[i + k]);
-        if ((c & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        ch = (ch << 6) | (c & 0x3F);
-    }
-    if (ch < min || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) {
-        ++i;
-        return 0xFFFD;
-    }
-    i += n + 1;
-    return ch;
-}
-
-void AppendUtf8(std::string& out, char32_t ch) {
-    if (ch < 0x80) {
-        out += static_cast<char>(ch);
-    } else if (ch < 0x800) {
-        out += static_cast<char>(0xC0 | (ch >> 6));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    } else if (ch < 0x10000) {
-        out += static_cast<char>(0xE0 | (ch >> 12));
-        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (ch >> 18));
-        out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    }
-}
-
 std::u16string Utf8ToUtf16(std::string_view text) {
     std::u16string out;
     out.reserve(text.size());
@@ -87,23 +19,6 @@ std::u16string Utf8ToUtf16(std::string_view text) {
         } else {
             out += static_cast<char16_t>(ch);
         }
-    }
-    return out;
-}
-
-std::string Utf16ToUtf8(std::u16string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t ch = text[i];
-        if (ch >= 0xD800 && ch <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF) {
-            ch = 0x10000 + ((ch - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        } else if (ch >= 0xD800 && ch <= 0xDFFF) {
-            ch = 0xFFFD;
-        }
-        AppendUtf8(out, ch);
     }
     return out;
 }
@@ -142,55 +57,6 @@ std::vector<std::string_view> SplitTextLines(std::string_view text) {
     }
     if (start < text.size()) lines.push_back(text.substr(start));
     return lines;
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
-}
-
-bool ParseIntText(std::string_view text, int64_t& value) {
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (text.empty() || text.front() < '0' || text.front() > '9') return false;
-    }
-    if (text.empty()) return false;
-    const char* end = text.data() + text.size();
-    const auto r = std::from_chars(text.data(), end, value);
-    return r.ec == std::errc() && r.ptr == end;
-}
-
-bool ParseFloatText(std::string_view text, double& value) {
-    // Rebuilt with "." so the conversion never depends on the locale.
-    std::string s;
-    std::size_t i = 0;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        if (text[i] == '-') s += '-';
-        ++i;
-    }
-    std::size_t digits = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') s += text[i++], ++digits;
-    if (i < text.size() && (text[i] == '.' || text[i] == ',')) {
-        s += '.';
-        ++i;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9') s += text[i++], ++digits;
-    }
-    if (digits == 0) return false;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        s += 'e';
-        ++i;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-')) s += text[i++];
-        std::size_t exp_digits = 0;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9') s += text[i++], ++exp_digits;
-        if (exp_digits == 0) return false;
-    }
-    if (i != text.size()) return false;
-    double v = 0;
-    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v)) return false;
-    value = v;
-    return true;
 }
 
 std::string FloatText(double value, char decimal_sep) {
@@ -260,21 +126,6 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
     while (i < a.size() && j < b.size())
         if (FoldCase(NextChar(a, i)) != FoldCase(NextChar(b, j))) return false;
     return i == a.size() && j == b.size();
-}
-
-std::string Format(std::string_view pattern, std::initializer_list<std::string_view> args) {
-    std::string out;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' &&
-            pattern[i + 1] <= '9') {
-            const auto n = static_cast<std::size_t>(pattern[i + 1] - '1');
-            if (n < args.size()) out += *(args.begin() + n);
-            ++i;
-        } else {
-            out += pattern[i];
-        }
-    }
-    return out;
 }
 
 }  // namespace goods::files

@@ -9,17 +9,23 @@
 #include <string_view>
 #include <vector>
 
+#include "number_text.h"
+#include "text_format.h"
+#include "utf8.h"
+
 namespace goods::files {
 
 // --- UTF-8 and UTF-16 ---
-bool ValidUtf8(std::string_view text);
+using ecr::ValidUtf8;
 // Decodes one character at text[i] and moves i past it; a malformed sequence gives U+FFFD and
 // moves one byte.
-char32_t NextChar(std::string_view text, std::size_t& i);
-void AppendUtf8(std::string& out, char32_t ch);
+inline char32_t NextChar(std::string_view text, std::size_t& i) {
+    return ecr::NextUtf8(text, i);
+}
+using ecr::AppendUtf8;
 std::u16string Utf8ToUtf16(std::string_view text);
 // A lone surrogate becomes U+FFFD.
-std::string Utf16ToUtf8(std::u16string_view text);
+using ecr::Utf16ToUtf8;
 // The length in UTF-16 units, the unit the table counts a name's characters in.
 std::size_t Utf16Length(std::string_view utf8);
 
@@ -31,14 +37,14 @@ std::string DecodeTextFile(std::string_view bytes);
 // Lines ended by CR LF, CR or LF; a break at the very end gives no empty last line.
 std::vector<std::string_view> SplitTextLines(std::string_view text);
 // Blanks and tabs at both ends removed.
-std::string_view TrimBlanks(std::string_view text);
+using goods::TrimBlanks;
 
 // --- numbers ---
 // An optional sign and decimal digits, within 64 bits.
-bool ParseIntText(std::string_view text, int64_t& value);
+using goods::ParseIntText;
 // A finite decimal number: an optional sign, digits with "." or "," as the decimal separator
 // (either side may be empty, not both), an optional exponent ("1.5E3").
-bool ParseFloatText(std::string_view text, double& value);
+using goods::ParseFloatText;
 // A floating value's text form: at most 15 significant digits, no trailing zeros, the exponent
 // form ("1E20", "1.5E-5") for very large and very small values. Never depends on the locale.
 std::string FloatText(double value, char decimal_sep = '.');
@@ -52,6 +58,6 @@ char32_t FoldCase(char32_t ch);
 bool EqualNoCase(std::string_view a, std::string_view b);
 
 // "%1".."%9" replaced by the arguments (a missing one by nothing).
-std::string Format(std::string_view pattern, std::initializer_list<std::string_view> args);
+using texts::Format;
 
 }  // namespace goods::files

@@ -474,9 +474,4 @@ void GoodsTable::Clear() {
     notify([](Listener& l) { l.EndReset(); });
 }
 
-size_t GoodsTable::MemoryBytes() const {
-    return records_.capacity() * sizeof(GoodsRecord) + index_.capacity() * sizeof(RowId) +
-           view_.capacity() * sizeof(RowId);
-}
-
 }  // namespace goods

@@ -110,9 +110,6 @@ class GoodsTable {
     // Every record, shown or not (the filter is switched off first).
     void Clear();
 
-    // Bytes held by the records and the view (for the benchmark).
-    size_t MemoryBytes() const;
-
   private:
     bool less(RowId a, RowId b) const;  // sort order, ties by id
     bool passes(RowId id) const { return !filter_ || filter_->Matches(records_[id]); }

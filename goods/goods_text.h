@@ -7,26 +7,36 @@
 #include <string>
 #include <string_view>
 
+#include "number_text.h"
+#include "text_format.h"
+#include "utf8.h"
+
 namespace goods {
 
 // False for bytes that are not UTF-8 (overlong forms and surrogates included); out is then
 // unspecified.
 bool Utf8ToUtf16(std::string_view in, std::u16string& out);
 // A lone surrogate becomes U+FFFD.
-std::string Utf16ToUtf8(std::u16string_view in);
-void AppendUtf8(std::string& out, std::u16string_view in);
+using ecr::AppendUtf8;
+using ecr::Utf16ToUtf8;
 
 // Replaces "%1".."%9" by the arguments (a missing one by nothing).
-std::string Format(std::string_view pattern, std::initializer_list<std::string_view> args);
+using texts::Format;
 
 // Blanks and tabs at both ends removed.
-std::string_view Trim(std::string_view text);
+inline std::string_view Trim(std::string_view text) {
+    return TrimBlanks(text);
+}
 
 // A signed decimal integer that fits 64 bits: an optional sign, then digits.
-bool ParseInt64Text(std::string_view text, int64_t& value);
+inline bool ParseInt64Text(std::string_view text, int64_t& value) {
+    return ParseIntText(Trim(text), value);
+}
 // A finite decimal number: an optional sign, digits with "." or "," as the decimal separator,
 // an optional exponent ("1.5E3"). Either side of the separator may be empty, not both.
-bool ParseDoubleText(std::string_view text, double& value);
+inline bool ParseDoubleText(std::string_view text, double& value) {
+    return ParseFloatText(Trim(text), value);
+}
 
 // A floating field's own text form: at most 15 significant digits, no trailing zeros, the
 // exponent form ("1E20", "1.5E-5") for very large and very small values.

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "utf8.h"
+
 namespace ecr {
 namespace {
 
@@ -30,64 +32,9 @@ constexpr char16_t kHigh[128] = {
     0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,  //
 };
 
-void AppendUtf8(std::string& out, char32_t ch) {
-    if (ch < 0x80) {
-        out += static_cast<char>(ch);
-    } else if (ch < 0x800) {
-        out += static_cast<char>(0xC0 | (ch >> 6));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (ch >> 12));
-        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    }
-}
-
 char ToByte(char32_t ch) {
     uint8_t b = 0;
     return UnicodeToCp1251(ch, b) ? static_cast<char>(b) : kCp1251Default;
-}
-
-// Decodes one UTF-8 sequence at text[i], advancing i. A malformed sequence (stray
-// continuation byte, truncation, overlong form, surrogate, beyond U+10FFFF) yields
-// U+FFFD and consumes one byte.
-char32_t NextUtf8(std::string_view text, size_t& i) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    if (lead < 0x80) {
-        ++i;
-        return lead;
-    }
-    size_t n = 0;
-    char32_t ch = 0;
-    char32_t min = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        n = 1, ch = lead & 0x1F, min = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        n = 2, ch = lead & 0x0F, min = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        n = 3, ch = lead & 0x07, min = 0x10000;
-    } else {
-        ++i;
-        return 0xFFFD;
-    }
-    if (text.size() - i <= n) {
-        ++i;
-        return 0xFFFD;
-    }
-    for (size_t k = 1; k <= n; ++k) {
-        const auto c = static_cast<unsigned char>(text[i + k]);
-        if ((c & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        ch = (ch << 6) | (c & 0x3F);
-    }
-    if (ch < min || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) {
-        ++i;
-        return 0xFFFD;
-    }
-    i += n + 1;
-    return ch;
 }
 
 }  // namespace

@@ -99,9 +99,10 @@ class EcrLink {
     // --- one exchange at a time ---
     // ExecCmd runs under this lock and answers 308 at once, touching no state (LastErr
     // included), when another thread holds it or an exchange is running, so a command from the
-    // window never disturbs a running transfer. A worker that runs transfers itself
-    // (BulkSendRcv, SendRcv) holds it for its whole sequence. SendRcv and BulkSendRcv refused
-    // with 308 touch nothing either; the code is their return value.
+    // window never disturbs a running transfer. SendRcv and BulkSendRcv do not take the lock,
+    // only the busy flag for their one exchange: a worker that calls them itself takes
+    // LockExchange for its whole sequence. Refused with 308 they touch nothing either; the code
+    // is their return value.
     std::unique_lock<std::recursive_mutex> TryLockExchange() {
         return std::unique_lock<std::recursive_mutex>(exchange_mutex_, std::try_to_lock);
     }

@@ -10,6 +10,7 @@
 #include "byte_reader.h"
 #include "codecs.h"
 #include "cp1251.h"
+#include "text_format.h"
 #include "window_messages.h"
 
 namespace reports {
@@ -29,18 +30,7 @@ namespace {
 
 // A window message with "%1", "%2", ... replaced by the arguments.
 std::string Format(WMsg id, std::initializer_list<std::string_view> args) {
-    const std::string_view t = WText(id);
-    std::string out;
-    for (std::size_t i = 0; i < t.size(); ++i) {
-        if (t[i] == '%' && i + 1 < t.size() && t[i + 1] >= '1' && t[i + 1] <= '9') {
-            const auto k = static_cast<std::size_t>(t[i + 1] - '1');
-            if (k < args.size()) out += args.begin()[k];
-            ++i;
-        } else {
-            out += t[i];
-        }
-    }
-    return out;
+    return texts::Format(WText(id), args);
 }
 
 std::string S(WMsg id) {
