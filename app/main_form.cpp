@@ -32,17 +32,19 @@
 #include <QVBoxLayout>
 
 #include "cp1251.h"
+#include "file_tools.h"
 #include "goods_page.h"
 #include "goods_transfers.h"
 #include "model.h"
 #include "other_settings_page.h"
 #include "platform/printing.h"
-#include "reports_page.h"
+#include "profile_buttons.h"
 #include "range_dialog.h"
 #include "receipt_page.h"
+#include "reports_page.h"
 #include "result_codes.h"
-#include "status_panel.h"
 #include "settings_page.h"
+#include "status_panel.h"
 
 #include "goods_files_ui.h"
 #include "goods_panel.h"
@@ -316,6 +318,8 @@ void TForm1::buildWindow() {
             &SettingsPage::bt_putp2Click);
     connect(child<QPushButton>("bt_seldeselp1"), &QPushButton::clicked, settings_page_,
             &SettingsPage::bt_seldeselallp2Click);
+    profile_buttons_ = new ProfileButtons(*this);
+    file_tools_ = new FileTools(*this);
 
     QStatusBar* bar = statusBar();
     bar->setObjectName("StatusBar1");

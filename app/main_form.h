@@ -50,7 +50,9 @@ class GoodsTransfers;
 namespace app {
 
 class StatusPanel;
+class FileTools;
 class OtherSettingsPage;
+class ProfileButtons;
 class ReceiptPage;
 class SettingsPage;
 
@@ -89,6 +91,10 @@ class TForm1 : public QMainWindow {
     // The goods page's file menus and the reports page's goods panel.
     goods::GoodsFilesUi* goodsFiles() const { return goodsFiles_; }
     reports::GoodsPanel* goodsPanel() const { return goodsPanel_; }
+    // The profile buttons of every page, with the key of the profiles' passwords.
+    ProfileButtons* profileButtons() const { return profile_buttons_; }
+    // The file comparison and the logo conversion, which no control reaches.
+    FileTools* fileTools() const { return file_tools_; }
 
     // --- feedback ---
     void putSts(int panel, const QString& text);
@@ -282,6 +288,8 @@ class TForm1 : public QMainWindow {
     OtherSettingsPage* other_settings_page_ = nullptr;
     goods::GoodsFilesUi* goodsFiles_ = nullptr;
     reports::GoodsPanel* goodsPanel_ = nullptr;
+    ProfileButtons* profile_buttons_ = nullptr;
+    FileTools* file_tools_ = nullptr;
 };
 
 }  // namespace app

@@ -246,6 +246,7 @@ enum class WMsg : int {
     PrfPwdOtherPc,         // "%1": member
     PrfPwdDamaged,         // "%1": member
     PrfKeyError,           // "%1": key file, "%2": the reason
+    PrfNoControl,          // "%1": member, "%2": the control names the window lacks
     CmpForComparison,
     CmpFilesToCompare,
     CmpIdentical,

@@ -241,6 +241,7 @@ constexpr WEntry kEntries[] = {
     {WMsg::PrfPwdOtherPc, "%1: пароли защищены на другом компьютере и не загружены"},
     {WMsg::PrfPwdDamaged, "%1: защищенные пароли повреждены и не загружены"},
     {WMsg::PrfKeyError, "Не удается подготовить ключ защиты паролей %1: %2"},
+    {WMsg::PrfNoControl, "%1: на странице нет элементов %2"},
     {WMsg::CmpForComparison, "для сравнения"},
     {WMsg::CmpFilesToCompare, "Файлы для сравнения"},
     {WMsg::CmpIdentical, "Файлы идентичны"},

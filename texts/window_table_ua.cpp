@@ -242,6 +242,7 @@ constexpr WEntry kEntries[] = {
     {WMsg::PrfPwdOtherPc, "%1: паролі захищені на іншому комп'ютері й не завантажені"},
     {WMsg::PrfPwdDamaged, "%1: захищені паролі пошкоджені й не завантажені"},
     {WMsg::PrfKeyError, "Неможливо підготувати ключ захисту паролів %1: %2"},
+    {WMsg::PrfNoControl, "%1: на сторінці немає елементів %2"},
     {WMsg::CmpForComparison, "для порівняння"},
     {WMsg::CmpFilesToCompare, "Файли для порівняння"},
     {WMsg::CmpIdentical, "Файли ідентичні"},

@@ -17,20 +17,21 @@ using texts::WMsg;
 
 namespace {
 
-// Runs the table's on switch when it leaves scope, once off has run.
+// Runs the table's on switch when it leaves scope, once off has let go of the table.
 class TableOff {
   public:
-    explicit TableOff(const GoodsTable& t) : t_(t) {
-        if (t_.off) t_.off();
-    }
+    explicit TableOff(const GoodsTable& t) : t_(t), off_(t_.off ? t_.off() : true) {}
     ~TableOff() {
-        if (t_.on) t_.on();
+        if (off_ && t_.on) t_.on();
     }
     TableOff(const TableOff&) = delete;
     TableOff& operator=(const TableOff&) = delete;
+    // False: the table could not be written and is still open.
+    bool off() const { return off_; }
 
   private:
     const GoodsTable& t_;
+    const bool off_;
 };
 
 bool readFile(const fs::path& p, uint64_t cap, std::string* data, std::string* why) {
@@ -108,6 +109,7 @@ bool SaveGoodsProfile(const fs::path& working_folder, std::string_view board_ser
     fb.Log(path->string());
     {
         TableOff off(table);
+        if (!off.off()) return false;
         ZipStore store(*path, limits);
         const bool existed = store.Exists();
         if (!existed) fb.Log(T(WMsg::PrfFile) + " : " + path->string());
@@ -137,6 +139,7 @@ LoadStatus LoadGoodsProfile(const fs::path& working_folder, const fs::path& arch
                             const ZipLimits& limits) {
     {
         TableOff off(table);
+        if (!off.off()) return LoadStatus::Failed;
         std::optional<std::string> data;
         ZipError error;
         if (!ZipStore(archive, limits).Read(kGoodsFile, &data, &error)) {

@@ -17,10 +17,11 @@ inline constexpr std::string_view kGoodsFile = "goods.cds";
 inline constexpr std::string_view kGoodsBackup = "goods.old";
 
 // The goods table's switches: off writes the table back to its file and lets go of it
-// (bt_DataOffClick), on opens it again (bt_dataonClick). Once off has run, on runs before
-// the operation returns, whatever happened.
+// (bt_DataOffClick), on opens it again (bt_dataonClick). Once off has let go of the table, on
+// runs before the operation returns, whatever happened. An off that returns false could not
+// write the table (it said why) and kept it open: the operation ends there, on does not run.
 struct GoodsTable {
-    std::function<void()> off;
+    std::function<bool()> off;
     std::function<void()> on;
 };
 

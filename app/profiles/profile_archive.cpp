@@ -121,7 +121,7 @@ bool SavePage(Page page, const std::vector<std::string>& values, const fs::path&
 
 LoadStatus LoadPage(Page page, const fs::path& archive, std::string_view caption,
                     const PasswordVault& vault, Feedback& fb, ParsedPage* page_values,
-                    const ZipLimits& limits) {
+                    const ZipLimits& limits, const PageApply& apply) {
     *page_values = ParsedPage{};
     const PageLayout& layout = LayoutOf(page);
     ZipStore store(archive, limits);
@@ -143,6 +143,10 @@ LoadStatus LoadPage(Page page, const fs::path& archive, std::string_view caption
     }
     if (parsed.other_key) ReportFailure(Fill(WMsg::PrfPwdOtherPc, {layout.member}), fb);
     if (parsed.damaged) ReportFailure(Fill(WMsg::PrfPwdDamaged, {layout.member}), fb);
+    if (apply && !apply(parsed, &message)) {
+        ReportFailure(message, fb);
+        return LoadStatus::Failed;
+    }
     *page_values = std::move(parsed);
     fb.Log(LoadedMessage(caption, archive));
     return LoadStatus::Loaded;

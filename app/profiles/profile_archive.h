@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,10 +57,15 @@ enum class LoadStatus {
     Failed,    // reported; the page keeps its values
 };
 
-// Loads the page's member of the chosen archive. Nothing is sent to the register and nothing
-// is written.
+// Puts the loaded values into the page's controls. False with the reason when they cannot all
+// go in (a date that does not convert): nothing is to have changed then.
+using PageApply = std::function<bool(const ParsedPage& page, std::string* message)>;
+
+// Loads the page's member of the chosen archive; apply, when given, runs before the loaded
+// message, and its failure is reported in place of it. Nothing is sent to the register and
+// nothing is written.
 LoadStatus LoadPage(Page page, const std::filesystem::path& archive, std::string_view caption,
                     const PasswordVault& vault, Feedback& fb, ParsedPage* page_values,
-                    const ZipLimits& limits = {});
+                    const ZipLimits& limits = {}, const PageApply& apply = {});
 
 }  // namespace profiles

@@ -15,7 +15,12 @@ struct GoodsTest : ::testing::Test {
     PasswordVault vault{s.root() / "config" / "profile.key"};
     RecordingFeedback fb;
     std::vector<std::string> switches;  // "off" / "on" in the order they ran
-    GoodsTable table{[this] { switches.push_back("off"); }, [this] { switches.push_back("on"); }};
+    bool table_writes = true;           // false: the table cannot be written back
+    GoodsTable table{[this] {
+                         switches.push_back("off");
+                         return table_writes;
+                     },
+                     [this] { switches.push_back("on"); }};
     fs::path zip = s.work() / "555.ZIP";
     fs::path goods = s.work() / "goods.cds";
     fs::path old = s.work() / "goods.old";
@@ -190,4 +195,25 @@ TEST_F(GoodsTest, MessagesOfTheUkrainianBuild) {
     EXPECT_EQ(fb.log.back(), "Профіль збережений для сторінки 'Товари' (555.ZIP)");
     ASSERT_EQ(load(), LoadStatus::Loaded);
     EXPECT_EQ(fb.log[fb.log.size() - 2], "Файл перейменований goods.cds goods.old");
+}
+
+TEST_F(GoodsTest, TableThatCannotBeWrittenEndsTheOperationWithItStillOpen) {
+    writeFile(goods, kTable);
+    ASSERT_TRUE(save());
+    const std::string before = readFile(zip);
+    writeFile(goods, "table 2");
+    table_writes = false;
+    switches.clear();
+    fb = RecordingFeedback{};
+    EXPECT_FALSE(save());
+    EXPECT_EQ(readFile(zip), before);
+    EXPECT_EQ(load(), LoadStatus::Failed);
+    EXPECT_EQ(readFile(goods), "table 2");
+    EXPECT_FALSE(fs::exists(old));
+    // The open table is never switched on again over itself.
+    EXPECT_EQ(switches, (std::vector<std::string>{"off", "off"}));
+    for (const auto& l : fb.log) {
+        EXPECT_EQ(l.find("Профиль сохранен"), std::string::npos) << l;
+        EXPECT_EQ(l.find("Профиль загружен"), std::string::npos) << l;
+    }
 }

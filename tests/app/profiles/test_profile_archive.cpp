@@ -264,6 +264,24 @@ TEST_F(ArchiveTest, FailuresAreReportedAndNeverFollowedBySaved) {
     EXPECT_EQ(Scratch::list(s.root()), (std::vector<std::string>{"config", "work"}));
 }
 
+TEST_F(ArchiveTest, ValuesThePageCannotTakeAreAFailureNotALoad) {
+    ASSERT_TRUE(save(Page::D, sampleValues(Page::D)));
+    fb = RecordingFeedback{};
+    ParsedPage loaded;
+    size_t seen = 0;
+    const PageApply refuse = [&](const ParsedPage& p, std::string* message) {
+        seen = p.values.size();
+        *message = "no date";
+        return false;
+    };
+    EXPECT_EQ(LoadPage(Page::D, s.work() / "12345.ZIP", "x", vault, fb, &loaded, {}, refuse),
+              LoadStatus::Failed);
+    EXPECT_EQ(seen, LayoutOf(Page::D).lines.size());
+    EXPECT_TRUE(loaded.values.empty());
+    EXPECT_EQ(fb.log, (std::vector<std::string>{"no date"}));
+    EXPECT_EQ(fb.dialogs, (std::vector<std::string>{"no date"}));
+}
+
 TEST_F(ArchiveTest, ZipBombIsRefusedOnLoad) {
     const fs::path zip = s.work() / "12345.ZIP";
     makeZip(zip, {{"PgA.prf", std::string(size_t{65} << 20, '\0')}});
