@@ -202,14 +202,13 @@ void GoodsPanel::view(GoodsViewer viewer, const QString& title) {
     viewFile(viewer, *file);
 }
 
-void GoodsPanel::viewFile(GoodsViewer viewer, const QString& file_name) {
+void GoodsPanel::viewFile(GoodsViewer viewer, const QString& file) {
     const goods::files::ViewerSpec& spec = goods::files::SpecOf(viewer);
     const bool goods_csv = viewer == GoodsViewer::GoodsCsv;
     if (busy_) return;
-    const QString* file = &file_name;
-    const QFileInfo info(*file);
+    const QFileInfo info(file);
     shownBin_.reset();
-    form_.CurFileName = goods_csv ? *file : info.completeBaseName();
+    form_.CurFileName = goods_csv ? file : info.completeBaseName();
     if (goods_csv || viewer == GoodsViewer::FixedInput) form_.putSts(1, info.fileName());
 
     struct Result {
@@ -221,7 +220,7 @@ void GoodsPanel::viewFile(GoodsViewer viewer, const QString& file_name) {
     goods::RunFileWork(
         this,
         [grid = startGrid(spec.columns, spec.rows), viewer,
-         path = std::filesystem::path(QFile::encodeName(*file).toStdString())]() mutable {
+         path = std::filesystem::path(QFile::encodeName(file).toStdString())]() mutable {
             Result res;
             res.grid = std::move(grid);
             ReportGrid& g = res.grid;
