@@ -68,13 +68,19 @@ bool ToRecord(const GoodsFileRow& row, GoodsRecord& out, std::string* error) {
         if (error) *error = Format(texts::WText(texts::WMsg::GfNotUtf8), {"Name"});
         return false;
     }
+    // Typed taxes are 1..5; a register's 6..8 is kept the way the table keeps it.
+    auto tax = [&] {
+        if (row.Tax && *row.Tax > kTaxMax && *row.Tax <= kTaxKeptMax)
+            return out.SetRegisterTax(*row.Tax - 1);
+        return num(Field::Tax, row.Tax);
+    };
     out.SetBool(Field::X, row.X);
     out.SetBool(Field::Div, row.Div);
     out.SetBool(Field::Recntdsbl, row.Recntdsbl);
     out.SetBool(Field::Sldsbl, row.Sldsbl);
     out.SetBool(Field::Snglsl, row.Snglsl);
     return num(Field::Code, row.Code) && out.SetName(name, error) && num(Field::Price, row.Price) &&
-           num(Field::Dep, row.Dep) && num(Field::Tax, row.Tax) && num(Field::Qty, row.Qty) &&
+           num(Field::Dep, row.Dep) && tax() && num(Field::Qty, row.Qty) &&
            num(Field::Barcode, row.Barcode) && num(Field::ChQty, row.ChQty);
 }
 

@@ -39,7 +39,8 @@ inline constexpr int64_t kFileCodeMax = 999999;
 inline constexpr int kFileDepMin = 1;
 inline constexpr int kFileDepMax = 64;
 inline constexpr int kFileTaxMin = 1;
-inline constexpr int kFileTaxMax = 5;
+// The register's taxes beyond the typed 1..5 come back in files too (as the table keeps them).
+inline constexpr int kFileTaxMax = 8;
 
 // The table's spelling: "ordnum", "X", "Code", ..., "Recntdsbl", "ChQty".
 std::string_view FileFieldName(FileField f);

@@ -6,18 +6,25 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLayout>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 
 #include "file_patterns.h"
 #include "file_work.h"
+#include "goods_prepare.h"
+#include "goods_read.h"
+#include "goods_transfer.h"
+#include "goods_transfers.h"
 #include "main_form.h"
 #include "pult.h"
 #include "reports_page.h"
+#include "result_codes.h"
 
 namespace reports {
 
@@ -29,6 +36,18 @@ namespace {
 
 QString U(const char* utf8) {
     return QString::fromUtf8(utf8);
+}
+
+std::filesystem::path ToPath(const QString& name) {
+    return std::filesystem::path(QFile::encodeName(name).toStdString());
+}
+
+std::filesystem::path WorkDir() {
+    return ToPath(QDir::currentPath());
+}
+
+char DecimalSep() {
+    return QLocale::system().decimalPoint() == QLatin1String(",") ? ',' : '.';
 }
 
 }  // namespace
@@ -49,8 +68,16 @@ GoodsPanel::GoodsPanel(app::TForm1& form, ReportsPage& page)
     button(bt_sndGds, "bt_sndGds", "Записати",
            "Вибрати та передати в ЕККА підготовлені дані про товари");
     button(bt_getGds, "bt_getGds", "Get PLU", "Get PLU from ECR");
+    // The way to end a running transfer between packets.
+    button(bt_stopGds, "bt_stopGds", "Зупинити", "Зупинити обмін з ЕККА");
     bt_sndGds->setEnabled(false);
+    bt_stopGds->setEnabled(false);
     connect(Button37, &QPushButton::clicked, this, &GoodsPanel::Button37Click);
+    connect(bt_getGds, &QPushButton::clicked, this, &GoodsPanel::bt_getGdsClick);
+    connect(bt_sndGds, &QPushButton::clicked, this, &GoodsPanel::bt_sndGdsClick);
+    connect(bt_stopGds, &QPushButton::clicked, this, &GoodsPanel::bt_stopGdsClick);
+    connect(&form_, &app::TForm1::jobStarted, this, &GoodsPanel::jobButtons);
+    connect(&form_, &app::TForm1::jobFinished, this, &GoodsPanel::jobButtons);
     buildMenu();
 
     Pult = new TPult(&form_);
@@ -112,7 +139,7 @@ void GoodsPanel::buildMenu() {
     QMenu* open = sub(goods, "Open2", "Відкрити", nullptr);
     item(open, "N11", "1");
     // Its reader is the goods read's (the register's goods file shown in the grid).
-    item(open, "MenuItem10", "Goods*.bin", "ECR Format Data");
+    bind(item(open, "MenuItem10", "Goods*.bin", "ECR Format Data"), &GoodsPanel::GdsInfo1Click);
     item(goods, "Send1", "Відправити");
 }
 
@@ -161,7 +188,7 @@ void GoodsPanel::view(GoodsViewer viewer, const QString& title) {
     const goods::files::ViewerSpec& spec = goods::files::SpecOf(viewer);
     const bool goods_csv = viewer == GoodsViewer::GoodsCsv;
     if (spec.clears_grid) page_.bt_clrRepClick();
-    if (goods_csv) bt_sndGds->setEnabled(true);
+    if (goods_csv) setSendEnabled(true);
     platform::FileRequest r;
     r.objectName = "OpenDialog";
     r.title = title;
@@ -169,11 +196,19 @@ void GoodsPanel::view(GoodsViewer viewer, const QString& title) {
     r.folder = QDir::currentPath();
     const std::optional<QString> file = form_.desktop().chooseFile(&form_, r);
     if (!file || file->isEmpty()) {
-        if (goods_csv) bt_sndGds->setEnabled(false);
+        if (goods_csv) setSendEnabled(false);
         return;
     }
-    const QFileInfo info(*file);
-    form_.CurFileName = goods_csv ? *file : info.completeBaseName();
+    viewFile(viewer, *file);
+}
+
+void GoodsPanel::viewFile(GoodsViewer viewer, const QString& file) {
+    const goods::files::ViewerSpec& spec = goods::files::SpecOf(viewer);
+    const bool goods_csv = viewer == GoodsViewer::GoodsCsv;
+    if (busy_) return;
+    const QFileInfo info(file);
+    shownBin_.reset();
+    form_.CurFileName = goods_csv ? file : info.completeBaseName();
     if (goods_csv || viewer == GoodsViewer::FixedInput) form_.putSts(1, info.fileName());
 
     struct Result {
@@ -185,7 +220,7 @@ void GoodsPanel::view(GoodsViewer viewer, const QString& title) {
     goods::RunFileWork(
         this,
         [grid = startGrid(spec.columns, spec.rows), viewer,
-         path = std::filesystem::path(QFile::encodeName(*file).toStdString())]() mutable {
+         path = std::filesystem::path(QFile::encodeName(file).toStdString())]() mutable {
             Result res;
             res.grid = std::move(grid);
             ReportGrid& g = res.grid;
@@ -203,7 +238,7 @@ void GoodsPanel::view(GoodsViewer viewer, const QString& title) {
         [this, goods_csv, hide0 = spec.hides_column0](Result& res) {
             if (!res.ok) {
                 // Nothing was shown: there is nothing to write either.
-                if (goods_csv) bt_sndGds->setEnabled(false);
+                if (goods_csv) setSendEnabled(false);
                 form_.ShowerrWind(app::ToAnsi(QString::fromStdString(res.error)));
             } else {
                 page_.showGrid(std::move(res.grid), Fit::All);
@@ -249,6 +284,191 @@ std::optional<QString> GoodsPanel::bt_gdsrepClick() {
     const std::optional<QString> file = form_.desktop().chooseFile(&form_, r);
     if (!file || file->isEmpty()) return std::nullopt;
     return QString::fromStdString(goods::files::WithExtension(file->toStdString(), ".dat"));
+}
+
+// --- the register's goods ---
+
+void GoodsPanel::setSendEnabled(bool on) {
+    sendEnabled_ = on;
+    bt_sndGds->setEnabled(on && !form_.jobRunning());
+}
+
+void GoodsPanel::jobButtons() {
+    const bool idle = !form_.jobRunning();
+    bt_getGds->setEnabled(idle);
+    bt_sndGds->setEnabled(idle && sendEnabled_);
+    bt_stopGds->setEnabled(!idle);
+}
+
+void GoodsPanel::bt_stopGdsClick() {
+    form_.stopJob();
+}
+
+void GoodsPanel::bt_getGdsClick() {
+    form_.ClrStsAll();
+    if (form_.jobRunning()) {
+        form_.ShowerrWind(ecr::ErrCodeToStr(308));
+        return;
+    }
+    // The range and mode stay as the dialog's last use left them.
+    form_.ViewBarRange();
+    // A cancelled dialog reads nothing and shows nothing.
+    if (!form_.OkFlag) return;
+    const std::string first = form_.RangeFrom.trimmed().toStdString();
+    const std::string last = form_.RangeTo.trimmed().toStdString();
+    for (const std::string& bound : {first, last}) {
+        int32_t code = 0;
+        if (!goods::GoodsTransfer::ParseRangeBound(bound, code)) {
+            form_.msg_put(goods::GoodsTransfer::WrongBoundLine(bound));
+            return;
+        }
+    }
+    const std::filesystem::path file = WorkDir() / goods::kGoodsEcrBinFile;
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+    auto status = std::make_shared<int>(static_cast<int>(goods::ReadOutcome::Status::Failed));
+    goods::GoodsTransfers* gt = form_.goodsTransfers();
+    const bool started = form_.startJob(
+        [gt, first, last, file, status](app::JobContext& ctx) {
+            goods::GoodsTransfer t(ctx.link, gt->sinkFor(ctx));
+            *status = static_cast<int>(t.GetPLU(first, last, file).status);
+        },
+        [this, status](const app::JobResult& r) {
+            getPluDone(r.failed ? static_cast<int>(goods::ReadOutcome::Status::Failed) : *status);
+        });
+    if (!started) form_.ShowerrWind(ecr::ErrCodeToStr(308));
+}
+
+void GoodsPanel::getPluDone(int status) {
+    using S = goods::ReadOutcome::Status;
+    const S s = static_cast<S>(status);
+    if (s == S::BadRange) return;
+    if (s != S::Done && s != S::NoData) {
+        // Failed or stopped: the error is shown already; the grid shows no earlier answer.
+        if (form_.CurFileName.endsWith(QLatin1String(goods::kGoodsEcrCsvFile))) {
+            page_.bt_clrRepClick();
+            setSendEnabled(false);
+        }
+        return;
+    }
+    std::string log;
+    std::string error;
+    if (!goods::WriteGoodsEcrCsv(WorkDir(), DecimalSep(), log, &error)) {
+        // No data: nothing to show, and an earlier "GoodsECR.csv" is not taken for the answer.
+        form_.desktop().beep(200, 50);
+        form_.putSts(1, app::FromAnsi(error));
+        if (form_.CurFileName.endsWith(QLatin1String(goods::kGoodsEcrCsvFile))) {
+            page_.bt_clrRepClick();
+            setSendEnabled(false);
+        }
+        form_.NoError();
+        return;
+    }
+    form_.msg_put(log);
+    const QString csv = QDir::current().absoluteFilePath(QLatin1String(goods::kGoodsEcrCsvFile));
+    if (goods::files::SpecOf(GoodsViewer::GoodsCsv).clears_grid) page_.bt_clrRepClick();
+    setSendEnabled(true);
+    viewFile(GoodsViewer::GoodsCsv, csv);
+    form_.NoError();
+}
+
+void GoodsPanel::GdsInfo1Click() {
+    page_.bt_clrRepClick();
+    setSendEnabled(false);
+    shownBin_.reset();
+    platform::FileRequest r;
+    r.objectName = "OpenDialog";
+    r.title = W(WMsg::GfuOpen) + " " + W(WMsg::GfuFile);
+    r.filter =
+        "BIN files with PLU info from ECR (Goods*.bin)|Goods*.bin|All bin files (*.bin)|*.bin";
+    const std::optional<QString> file = form_.desktop().chooseFile(&form_, r);
+    if (!file || file->isEmpty()) return;
+    form_.CurFileName = *file;
+    form_.msg_put(W(WMsg::GfuOpen) + " " + W(WMsg::GfuFile) + ": " + QFileInfo(*file).fileName());
+
+    std::vector<std::string> entries;
+    uintmax_t size = 0;
+    switch (goods::ReadGoodsFile(ToPath(*file), entries, size)) {
+        case goods::GoodsFileRead::Ok:
+            break;
+        case goods::GoodsFileRead::NotFound:
+            form_.DlgVM(1, W(WMsg::FileNotFound));
+            return;
+        case goods::GoodsFileRead::WrongSize:
+            // Part of a record is no record: nothing is shown, nothing can be written.
+            form_.DlgVM(1,
+                        app::FromAnsi(goods::WrongGoodsFileText(app::ToAnsi(*file), size, true)));
+            return;
+        case goods::GoodsFileRead::ReadError:
+            form_.DlgVM(1, W(WMsg::GdsFileReadError).arg(*file, QString()));
+            return;
+    }
+    std::vector<ecr::GoodRec> recs;
+    recs.reserve(entries.size());
+    for (const std::string& e : entries) {
+        ecr::GoodRec rec{};
+        ecr::BinToGoodRec(e, rec);
+        recs.push_back(rec);
+    }
+    form_.msg_put(QString::number(recs.size()) + " records");
+
+    const auto rows = goods::GoodsBinGrid(recs);
+    ReportGrid g = page_.emptyGrid();
+    g.setColCount(9);
+    g.setRowCount(static_cast<int>(rows.size()));
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t c = 0; c < rows[r].size(); ++c) {
+            const std::string& cell = rows[r][c];
+            if (cell.empty()) continue;
+            // The name is the register's 8-bit text; the grid holds window text.
+            g.setCell(static_cast<int>(c), static_cast<int>(r),
+                      c == 6 && r > 0 ? app::FromAnsi(cell).toStdString() : cell);
+        }
+    page_.showGrid(std::move(g), Fit::All);
+    shownBin_ = std::move(entries);
+    setSendEnabled(true);
+}
+
+void GoodsPanel::bt_sndGdsClick() {
+    form_.ClrStsAll();
+    if (form_.jobRunning()) {
+        form_.ShowerrWind(ecr::ErrCodeToStr(308));
+        return;
+    }
+    goods::GoodsTransfers* gt = form_.goodsTransfers();
+    const QString cur = form_.CurFileName;
+    const bool csv = QFileInfo(cur).suffix().toLower() == QLatin1String("csv");
+    const bool bin = !csv && shownBin_.has_value();
+
+    goods::QueueBuild build;
+    if (csv) {
+        const ReportGrid& g = page_.gridModel()->grid();
+        std::vector<std::vector<std::string>> rows;
+        for (int r = 1; r < g.rowCount(); ++r) {
+            std::vector<std::string> cells;
+            for (int c = 0; c < std::min(g.colCount(), 8); ++c) cells.emplace_back(g.cell(c, r));
+            rows.push_back(std::move(cells));
+        }
+        build = goods::CsvRowsToQueue(rows);
+    } else if (bin) {
+        build.entries = *shownBin_;
+    }
+    gt->PreparedCount = build.entries.size();
+    if (!gt->askWriteMode()) {
+        form_.DlgVM(1, "Not ok");
+        return;
+    }
+    if (!csv && !bin) return;  // nothing the write knows is shown
+    for (const std::string& line : build.log) form_.msg_put(line);
+    gt->queue = build.entries;
+    gt->StartPutPLU();
+    if (!csv) return;
+    std::string log;
+    std::string error;
+    if (goods::WriteGoodsCsvQueue(WorkDir(), build.entries, log, &error))
+        form_.msg_put(log);
+    else
+        form_.ShowerrWind(error);
 }
 
 }  // namespace reports

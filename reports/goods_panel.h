@@ -8,6 +8,8 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "goods_viewers.h"
 #include "report_grid.h"
@@ -50,9 +52,21 @@ class GoodsPanel : public QObject {
     // Bound to nothing: the ".dat" name of a chosen goods file, nothing when cancelled.
     std::optional<QString> bt_gdsrepClick();
 
+    // --- the register's goods (run on the window's worker, one at a time) ---
+    // "Get PLU": the range dialog, the read into "GoodsECR.bin", then "GoodsECR.csv" shown by the
+    // CSV goods viewer.
+    void bt_getGdsClick();
+    // "Goods*.bin": a file of 70-byte goods records shown in the report grid.
+    void GdsInfo1Click();
+    // Writes what the grid shows: the rows of a goods CSV, or the records of a goods file.
+    void bt_sndGdsClick();
+    // Asks the running transfer to stop between packets.
+    void bt_stopGdsClick();
+
     QPushButton* Button37 = nullptr;
     QPushButton* bt_sndGds = nullptr;
     QPushButton* bt_getGds = nullptr;
+    QPushButton* bt_stopGds = nullptr;
     QMenu* mn_gdsrep = nullptr;
     TPult* Pult = nullptr;
 
@@ -66,6 +80,12 @@ class GoodsPanel : public QObject {
     // place of the one made here under its name.
     void adopt(const char* name);
     void view(goods::files::GoodsViewer viewer, const QString& title);
+    // The viewer on a file already chosen.
+    void viewFile(goods::files::GoodsViewer viewer, const QString& file);
+    void setSendEnabled(bool on);
+    void jobButtons();
+    // The answer of a "Get PLU" read, on the GUI thread.
+    void getPluDone(int status);
     // The grid a viewer starts from: rows and columns of the shown grid that it keeps.
     ReportGrid startGrid(int columns, int rows) const;
     void finish();
@@ -75,6 +95,9 @@ class GoodsPanel : public QObject {
     Hooks hooks_;
     QMenu* XReports1_ = nullptr;
     bool busy_ = false;
+    bool sendEnabled_ = false;  // bt_sndGds when no transfer runs
+    // The records of the goods file the grid shows (CurFileName), as they were read.
+    std::optional<std::vector<std::string>> shownBin_;
 };
 
 }  // namespace reports

@@ -46,6 +46,8 @@ class GoodsTransfers : public QObject {
     void puttoECR1Click();
     void bt_mkorputbindataClick();
     void cb_wrbaseClick();
+    // The write-options dialog TWrtGds for PreparedCount records; true when confirmed.
+    bool askWriteMode();
     // Starts the write of `queue` in the mode of the last options dialog.
     void StartPutPLU();
 
@@ -65,6 +67,9 @@ class GoodsTransfers : public QObject {
 
     // Asks the running transfer to stop between packets.
     void bt_stopTransferClick();
+    // The transfer's feedback bound to the window through the job (log, dialogs, status bar,
+    // progress, stop).
+    TransferSink sinkFor(app::JobContext& ctx);
 
     // --- shared state of the goods write ---
     std::vector<std::string> queue;  // the packets after the prefix, exact bytes
@@ -78,9 +83,7 @@ class GoodsTransfers : public QObject {
     bool needTable();   // the table is closed: the error dialog and status text, false
     char decimalSep() const;
     std::filesystem::path workDir() const;
-    TransferSink sinkFor(app::JobContext& ctx);
     bool prepareGoods();  // MkECRGoodsDB with its files and dialogs; false when it failed
-    bool askWriteMode();  // TWrtGds; true when confirmed
     void sendGoodsFile(bool blank);
     void setAllShown(const char* field_name);
     std::optional<QString> openFile(const QString& title, const QStringList& filters,

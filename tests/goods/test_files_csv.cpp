@@ -149,7 +149,7 @@ TEST_F(CsvTest, ABadValueOnLineThreeOfFiveGivesNoRowsAndNamesLineAndField) {
         {"3;c;1;1;1;1;Maybe;0;False;False;False;0;", "Div"},
         {"3;c;1;65;1;1;False;0;False;False;False;0;", "Dep"},
         {"0;c;1;1;1;1;False;0;False;False;False;0;", "Code"},
-        {"3;c;1;1;6;1;False;0;False;False;False;0;", "Tax"},
+        {"3;c;1;1;9;1;False;0;False;False;False;0;", "Tax"},
         {"3;c;1;1;1;1;False;9223372036854775808;False;False;False;0;", "Barcode"},
         {"3;" + std::string(49, 'n') + ";1;1;1;1;False;0;False;False;False;0;", "Name"},
     };

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "files_rows.h"
+#include "goods_csv.h"
 #include "goods_file_map.h"
 #include "work_dir.h"
 
@@ -37,6 +38,35 @@ TEST(FilesMap, ARowTheTableRefusesStopsTheWhole) {
     rows[2].Tax = 5;
     ASSERT_TRUE(goods::files::ToRecords(rows, out, &bad, &error)) << error;
     EXPECT_EQ(out.size(), rows.size());
+}
+
+// A register's tax 6..8 (kept by the table) goes out to the goods CSV and comes back unchanged;
+// typing it is still refused.
+TEST(FilesMap, RegisterTaxesSurviveTheCsvRoundTrip) {
+    std::vector<GoodsRecord> records;
+    for (int bits = 0; bits < 8; ++bits) {
+        GoodsRecord r;
+        r.SetCode(100 + bits);
+        r.SetText(Field::Name, "Tax " + std::to_string(bits + 1));
+        ASSERT_TRUE(r.SetRegisterTax(bits));
+        records.push_back(r);
+    }
+    const std::vector<GoodsFileRow> rows = goods::files::ToFileRows(records);
+    const goods::files::GoodsImport back =
+        goods::files::ParseGoodsCsv(goods::files::GoodsCsvFile(rows), "Goods.csv");
+    ASSERT_TRUE(back.ok()) << back.error;
+    std::vector<GoodsRecord> out;
+    int bad = 0;
+    std::string error;
+    ASSERT_TRUE(goods::files::ToRecords(back.rows, out, &bad, &error)) << bad << ": " << error;
+    ASSERT_EQ(out.size(), records.size());
+    for (size_t i = 0; i < out.size(); ++i) {
+        EXPECT_EQ(out[i].Tax(), std::optional<int>(static_cast<int>(i) + 1));
+        EXPECT_EQ(goods::files::ToFileRow(out[i]), rows[i]);
+    }
+    GoodsRecord typed;
+    EXPECT_FALSE(typed.SetText(Field::Tax, "6"));
+    EXPECT_TRUE(typed.SetText(Field::Tax, "5"));
 }
 
 TEST(FilesMap, ShownRecordsInViewOrder) {
