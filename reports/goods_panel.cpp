@@ -185,14 +185,14 @@ ReportGrid GoodsPanel::startGrid(int columns, int rows) const {
 
 void GoodsPanel::view(GoodsViewer viewer, const QString& title) {
     if (busy_) return;
-    const goods::files::ViewerSpec& spec = goods::files::SpecOf(viewer);
+    const goods::files::ViewerSpec& shape = goods::files::SpecOf(viewer);
     const bool goods_csv = viewer == GoodsViewer::GoodsCsv;
-    if (spec.clears_grid) page_.bt_clrRepClick();
+    if (shape.clears_grid) page_.bt_clrRepClick();
     if (goods_csv) setSendEnabled(true);
     platform::FileRequest r;
     r.objectName = "OpenDialog";
     r.title = title;
-    r.filter = QString::fromUtf8(spec.filter.data(), static_cast<qsizetype>(spec.filter.size()));
+    r.filter = QString::fromUtf8(shape.filter.data(), static_cast<qsizetype>(shape.filter.size()));
     r.folder = QDir::currentPath();
     const std::optional<QString> file = form_.desktop().chooseFile(&form_, r);
     if (!file || file->isEmpty()) {
@@ -203,7 +203,7 @@ void GoodsPanel::view(GoodsViewer viewer, const QString& title) {
 }
 
 void GoodsPanel::viewFile(GoodsViewer viewer, const QString& file) {
-    const goods::files::ViewerSpec& spec = goods::files::SpecOf(viewer);
+    const goods::files::ViewerSpec& shape = goods::files::SpecOf(viewer);
     const bool goods_csv = viewer == GoodsViewer::GoodsCsv;
     if (busy_) return;
     const QFileInfo info(file);
@@ -219,7 +219,7 @@ void GoodsPanel::viewFile(GoodsViewer viewer, const QString& file) {
     busy_ = true;
     goods::RunFileWork(
         this,
-        [grid = startGrid(spec.columns, spec.rows), viewer,
+        [grid = startGrid(shape.columns, shape.rows), viewer,
          path = std::filesystem::path(QFile::encodeName(file).toStdString())]() mutable {
             Result res;
             res.grid = std::move(grid);
@@ -235,7 +235,7 @@ void GoodsPanel::viewFile(GoodsViewer viewer, const QString& file) {
                 nullptr, &res.error);
             return res;
         },
-        [this, goods_csv, hide0 = spec.hides_column0](Result& res) {
+        [this, goods_csv, hide0 = shape.hides_column0](Result& res) {
             if (!res.ok) {
                 // Nothing was shown: there is nothing to write either.
                 if (goods_csv) setSendEnabled(false);
