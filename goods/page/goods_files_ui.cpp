@@ -1,4 +1,5 @@
 #include "goods_files_ui.h"
+#include "page_helpers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -47,10 +48,6 @@ QString U(const char* utf8) {
 
 QString U8(const std::string& utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
-fs::path ToPath(const QString& name) {
-    return fs::path(QFile::encodeName(name).toStdString());
 }
 
 // Log lines a turn of the event loop takes.

@@ -1,4 +1,5 @@
 #include "goods_page.h"
+#include "page_helpers.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -51,25 +52,7 @@ QString FromUtf8(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-std::filesystem::path ToPath(const QString& name) {
-    return std::filesystem::path(QFile::encodeName(name).toStdString());
-}
 
-// Shows the grid and the navigator again however the command in between ends.
-class HiddenWhile {
-  public:
-    explicit HiddenWhile(std::initializer_list<QWidget*> widgets) : widgets_(widgets) {
-        for (QWidget* w : widgets_) w->hide();
-    }
-    ~HiddenWhile() {
-        for (QWidget* w : widgets_) w->show();
-    }
-    HiddenWhile(const HiddenWhile&) = delete;
-    HiddenWhile& operator=(const HiddenWhile&) = delete;
-
-  private:
-    std::vector<QWidget*> widgets_;
-};
 
 }  // namespace
 

@@ -24,6 +24,7 @@
 #include "goods_convert.h"
 #include "goods_packets.h"
 #include "goods_page.h"
+#include "page_helpers.h"
 #include "goods_prepare.h"
 #include "goods_read.h"
 #include "goods_text.h"
@@ -45,25 +46,7 @@ QString A(const std::string& cp1251) {
     return app::FromAnsi(cp1251);
 }
 
-std::filesystem::path ToPath(const QString& name) {
-    return std::filesystem::path(QFile::encodeName(name).toStdString());
-}
 
-// Hides the widgets until the command in between ends, however it ends.
-class HiddenWhile {
-  public:
-    explicit HiddenWhile(std::initializer_list<QWidget*> widgets) : widgets_(widgets) {
-        for (QWidget* w : widgets_) w->hide();
-    }
-    ~HiddenWhile() {
-        for (QWidget* w : widgets_) w->show();
-    }
-    HiddenWhile(const HiddenWhile&) = delete;
-    HiddenWhile& operator=(const HiddenWhile&) = delete;
-
-  private:
-    std::vector<QWidget*> widgets_;
-};
 
 }  // namespace
 
