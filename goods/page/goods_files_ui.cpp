@@ -181,6 +181,18 @@ char GoodsFilesUi::decimalSep() const {
     return QLocale::system().decimalPoint() == QStringLiteral(",") ? ',' : '.';
 }
 
+void GoodsFilesUi::endLoggedSave(const QString& file, LoggedSave& r) {
+    if (!r.ok) {
+        failed(r.error);
+        finish();
+        return;
+    }
+    logLines(std::move(r.log), [this, file] {
+        saved(file);
+        finish();
+    });
+}
+
 void GoodsFilesUi::saved(const QString& file) {
     form_.DlgVM(2, W(WMsg::FileSaved) + ": " + file);
 }
@@ -320,14 +332,9 @@ void GoodsFilesUi::CSV2Click() {
     const std::optional<QString> file = askSave("CSV files (*.csv)|*.CSV", "Data.csv", ".csv");
     if (!file) return;
     page_.postEdit();
-    struct Result {
-        bool ok = false;
-        std::string error;
-        std::vector<std::string> log;
-    };
     start(
         [records = files::ShownRecords(page_.table()), path = ToPath(*file)] {
-            Result r;
+            LoggedSave r;
             const std::vector<files::GoodsFileRow> rows = files::ToFileRows(records);
             r.log.reserve(rows.size());
             for (const files::GoodsFileRow& row : rows)
@@ -335,17 +342,7 @@ void GoodsFilesUi::CSV2Click() {
             r.ok = files::WriteGoodsCsv(path, rows, &r.error);
             return r;
         },
-        [this, file = *file](Result& r) {
-            if (!r.ok) {
-                failed(r.error);
-                finish();
-                return;
-            }
-            logLines(std::move(r.log), [this, file] {
-                saved(file);
-                finish();
-            });
-        });
+        [this, file = *file](LoggedSave& r) { endLoggedSave(file, r); });
 }
 
 void GoodsFilesUi::svashtmlClick() {
@@ -368,15 +365,10 @@ void GoodsFilesUi::svashtmlClick() {
                                .toString()
                                .toStdString();
     options.decimal_sep = decimalSep();
-    struct Result {
-        bool ok = false;
-        std::string error;
-        std::vector<std::string> log;
-    };
     start(
         [records = files::ShownRecords(page_.table()), shown = shownColumns(), options,
          path = ToPath(*file)] {
-            Result r;
+            LoggedSave r;
             const files::GoodsHtml html =
                 files::GoodsHtmlLines(files::ToFileRows(records), shown, options);
             r.ok = files::WriteGoodsHtml(path, html, &r.error);
@@ -384,17 +376,7 @@ void GoodsFilesUi::svashtmlClick() {
             r.log.assign(first, first + static_cast<std::ptrdiff_t>(html.records));
             return r;
         },
-        [this, file = *file](Result& r) {
-            if (!r.ok) {
-                failed(r.error);
-                finish();
-                return;
-            }
-            logLines(std::move(r.log), [this, file] {
-                saved(file);
-                finish();
-            });
-        });
+        [this, file = *file](LoggedSave& r) { endLoggedSave(file, r); });
 }
 
 void GoodsFilesUi::Excel2Click() {

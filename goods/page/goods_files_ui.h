@@ -85,6 +85,13 @@ class GoodsFilesUi : public QObject {
     std::vector<files::GoodsFileColumn> shownColumns() const;
     char decimalSep() const;
     void saved(const QString& file);
+    // An export that logs its records: the log lines, then "saved", or the failure.
+    struct LoggedSave {
+        bool ok = false;
+        std::string error;
+        std::vector<std::string> log;
+    };
+    void endLoggedSave(const QString& file, LoggedSave& r);
     void failed(const std::string& utf8);
 
     // Runs work off the GUI thread; done (GUI thread) ends with finish().
