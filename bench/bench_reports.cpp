@@ -49,14 +49,7 @@ void BM_Grid1M(benchmark::State& state) {
     for (auto _ : state) {
         const std::size_t before = heapInUse();
         reports::ReportGrid grid;
-        grid.setRowCount(kRows + 1);
-        std::string line;
-        for (int r = 1; r <= kRows; ++r) {
-            line = "SALE  ";
-            line += std::to_string(r % 5120);
-            line += "  Товар тестовий  2.000 x 12.50 = 25.00";
-            grid.setRow(r, {std::to_string(r), line});
-        }
+        bench_support::fillLines(grid, kRows);
         const double mb = static_cast<double>(heapInUse() - before) / (1024.0 * 1024.0);
 
         std::mt19937 rng(1);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "cp1251.h"
+#include "report_grid.h"
 
 namespace bench_support {
 
@@ -45,6 +46,18 @@ inline std::string fullX3() {
 inline std::size_t heapInUse() {
     const struct mallinfo2 m = mallinfo2();
     return m.uordblks + m.hblkhd;
+}
+
+// A journal-like grid of rows rows of two columns, to weigh and scroll.
+inline void fillLines(reports::ReportGrid& grid, int rows) {
+    grid.setRowCount(rows + 1);
+    std::string line;
+    for (int r = 1; r <= rows; ++r) {
+        line = "SALE  ";
+        line += std::to_string(r % 5120);
+        line += "  Товар тестовий  2.000 x 12.50 = 25.00";
+        grid.setRow(r, {std::to_string(r), line});
+    }
 }
 
 }  // namespace bench_support
