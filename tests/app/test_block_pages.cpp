@@ -386,6 +386,12 @@ void BlockPagesTest::startupTexts() {
     QCOMPARE(button("bt_sndp1"), QString::fromUtf8("Відправити"));
     QCOMPARE(button("Button16"), QString::fromUtf8("Вибрати/Скасувати"));
     QCOMPARE(s.w<QGroupBox>("gre_payments")->title(), QString::fromUtf8("     Типи оплати"));
+    const QString write = QString::fromUtf8("Якщо відмічено - дозволити запис в ЕККА");
+    const QString props = QString::fromUtf8("Додаткові властивості");
+    QCOMPARE(s.w<QWidget>("cb_prhead")->toolTip(), write);
+    QCOMPARE(s.w<QWidget>("cb_prbottom")->toolTip(), write);
+    QCOMPARE(s.w<QWidget>("cb_rcptother")->toolTip(), props);
+    QCOMPARE(s.w<QWidget>("cb_comment")->toolTip(), props);
 }
 
 QTEST_MAIN(BlockPagesTest)
