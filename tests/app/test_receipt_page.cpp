@@ -510,9 +510,12 @@ void ReceiptPageTest::emptyCommentNamed_data() {
     QTest::addColumn<bool>("ukrainian");
     QTest::addColumn<QString>("comment");
     QTest::addColumn<QString>("named");
-    QTest::newRow("Russian, empty") << false << "" << "Комментарий по умолчанию";
-    QTest::newRow("Russian, blanks") << false << "   " << "Комментарий по умолчанию";
-    QTest::newRow("Ukrainian, empty") << true << "" << "Коментар за замовчуванням";
+    QTest::newRow("Russian, empty") << false << ""
+                                    << "Комментарий по умолчанию";
+    QTest::newRow("Russian, blanks") << false << "   "
+                                     << "Комментарий по умолчанию";
+    QTest::newRow("Ukrainian, empty") << true << ""
+                                      << "Коментар за замовчуванням";
 }
 
 void ReceiptPageTest::emptyCommentNamed() {
