@@ -219,11 +219,13 @@ void BlockPagesTest::pageEBatches() {
           "bt_defcommentrdClick", "bt_putHeadClick", "bt_putBottomClick", "bt_putActMsgClick",
           "bt_rcptothwrClick", "bt_defcommentwrClick"})
         s.e->setOp(op, probe(op, &ran));
-    // The sizes and the active message chosen, so the blocks' checks let the send through.
+    // The sizes and the active message chosen and a comment typed, so the blocks' checks let
+    // the send through.
     s.w<QComboBox>("ComboBoxhd1")->setCurrentIndex(0);
     for (int n = 2; n <= 12; ++n)
         s.w<QComboBox>("ComboBoxHd" + QString::number(n))->setCurrentIndex(0);
     s.w<QComboBox>("ComboBox4")->setCurrentIndex(0);
+    s.w<QLineEdit>("defcomment")->setText("c");
     QVERIFY(s.press(send ? "bt_putp3" : "bt_getp3"));
     QCOMPARE(s.panel(1), QString::fromUtf8("Не выбран ни один блок"));
     s.e->bt_seldeselallp3Click();
