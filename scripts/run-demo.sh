@@ -28,6 +28,9 @@ cleanup() {
   trap - EXIT INT TERM HUP
   [ -z "$prog" ] || kill "$prog" 2>/dev/null || true
   [ -z "$sim" ] || kill "$sim" 2>/dev/null || true
+  # A signal between starting a process and noting its id leaves it only in the job table.
+  # shellcheck disable=SC2046
+  kill $(jobs -p) 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$demo"
 }
