@@ -105,6 +105,8 @@ class TForm1 : public QMainWindow {
     void ShowerrWind(const std::string& text);
     void NoError();
     bool DlgVM(int kind, const QString& text);
+    // The plain confirmation box: the question alone, Yes and No; true only for Yes.
+    bool AskYesNo(const QString& text);
     bool AllesKlar();
     QString statusText(int panel) const;
     QStringList logLines() const;
