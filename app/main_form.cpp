@@ -348,7 +348,8 @@ void TForm1::fitStartSize() {
     for (int i = 0; i < DataExchange->count(); ++i)
         if (DataExchange->isTabVisible(i))
             pages = pages.expandedTo(DataExchange->widget(i)->sizeHint());
-    const QSize tabs = DataExchange->sizeHint() - pages;  // the tab row and the frame
+    // The tab row and the frame.
+    const QSize tabs = (DataExchange->sizeHint() - pages).expandedTo(QSize(0, 0));
     auto* scroll = findChild<QScrollArea*>("FormScroll");
     const QSize content = (DataExchange->widget(0)->sizeHint() + tabs)
                               .expandedTo(scroll->widget()->minimumSizeHint());

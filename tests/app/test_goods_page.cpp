@@ -489,13 +489,18 @@ void GoodsPageTest::titlesReadWhole() {
 }
 
 void GoodsPageTest::hiddenGridKeepsLayout_data() {
+    QTest::addColumn<texts::Lang>("lang");
     QTest::addColumn<QString>("command");
-    QTest::newRow("goods file") << "prepare";
-    QTest::newRow("spreadsheet") << "Excel2";
+    for (const auto& [build, lang] : {std::pair{"ru", texts::Lang::Ru}, {"ua", texts::Lang::Ua}}) {
+        QTest::addRow("goods file %s", build) << lang << "prepare";
+        QTest::addRow("spreadsheet %s", build) << lang << "Excel2";
+    }
 }
 
 void GoodsPageTest::hiddenGridKeepsLayout() {
+    QFETCH(texts::Lang, lang);
     QFETCH(QString, command);
+    texts::SetActiveLang(lang);
     Fixture fx(false);
     GoodsPage& page = openGoods(fx);
     QTest::qWait(20);
