@@ -505,6 +505,10 @@ void MainFormTest::startSizeShowsPageA() {
     auto& f = fx.openWith(iniFor("/dev/x", "KOVA-R 735QX  7351-1"));
     QTest::qWait(50);
     QCOMPARE(fx.child<QTabWidget>("DataExchange")->currentIndex(), 0);
+    const QSize screen = f.screen()->availableGeometry().size();
+    QVERIFY(f.width() <= screen.width() && f.height() <= screen.height());
+    if (f.width() == screen.width() || f.height() == screen.height())
+        QSKIP("the screen is smaller than page A");
     auto* scroll = fx.child<QScrollArea>("FormScroll");
     QVERIFY(!scroll->horizontalScrollBar()->isVisible());
     QVERIFY(!scroll->verticalScrollBar()->isVisible());
@@ -516,8 +520,6 @@ void MainFormTest::startSizeShowsPageA() {
         const QRect r(w->mapTo(scroll->viewport(), QPoint(0, 0)), w->size());
         QVERIFY2(view.contains(r), qPrintable(w->objectName()));
     }
-    QVERIFY(f.width() <= f.screen()->availableGeometry().width());
-    QVERIFY(f.height() <= f.screen()->availableGeometry().height());
 }
 
 void MainFormTest::missingDeviceStaysListed() {
