@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -123,6 +124,7 @@ TForm1::TForm1(FormOptions options, QWidget* parent)
         for (QWidget* g : gates_) g->setEnabled(true);
     });
     FormCreate();
+    fitStartSize();
 }
 
 TForm1::~TForm1() {
@@ -338,7 +340,25 @@ void TForm1::buildWindow() {
     connect(Timer1, &QTimer::timeout, this, [this] {
         if (auto* t = child<QDateTimeEdit>("DateTimePicker3")) t->setTime(QTime::currentTime());
     });
-    resize(1000, 760);
+}
+
+void TForm1::fitStartSize() {
+    // Page A whole at the running font: the scrolled content needs no scroll bar on it.
+    QSize pages;
+    for (int i = 0; i < DataExchange->count(); ++i)
+        if (DataExchange->isTabVisible(i))
+            pages = pages.expandedTo(DataExchange->widget(i)->sizeHint());
+    // The tab row and the frame.
+    const QSize tabs = (DataExchange->sizeHint() - pages).expandedTo(QSize(0, 0));
+    auto* scroll = findChild<QScrollArea*>("FormScroll");
+    const QSize content = (DataExchange->widget(0)->sizeHint() + tabs)
+                              .expandedTo(scroll->widget()->minimumSizeHint());
+    const int frame = 2 * scroll->frameWidth();
+    QSize size(content.width() + frame, content.height() + frame + menuBar()->sizeHint().height() +
+                                            statusBar()->sizeHint().height());
+    size = size.expandedTo(QSize(1000, 760)).expandedTo(minimumSize());
+    if (const QScreen* s = screen()) size = size.boundedTo(s->availableGeometry().size());
+    resize(size);
 }
 
 QWidget* TForm1::buildLogPage() {

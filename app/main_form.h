@@ -212,6 +212,7 @@ class TForm1 : public QMainWindow {
 
   private:
     void buildWindow();
+    void fitStartSize();  // the window's size at start
     QWidget* busyGate(QWidget* control);
     void jobEnded(std::shared_ptr<detail::Job> job, const JobResult& r);
     QWidget* buildConnectionPage();

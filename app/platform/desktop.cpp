@@ -107,6 +107,7 @@ void QtDesktop::beep(int, int) {
 
 bool ScriptedDesktop::message(QWidget*, const MessageRequest& request) {
     messages.append(request);
+    if (onMessage) onMessage(request);
     return answers.isEmpty() ? defaultAnswer : answers.takeFirst();
 }
 

@@ -111,6 +111,8 @@ class ScriptedDesktop : public Desktop {
     std::function<void(QDialog&)> onModal;
 
     QList<MessageRequest> messages;
+    // Called with every message while it is shown, before it is answered.
+    std::function<void(const MessageRequest&)> onMessage;
     QList<QUrl> urls;
     QList<std::pair<int, int>> beeps;
     int modalCount = 0;

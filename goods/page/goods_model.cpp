@@ -92,7 +92,8 @@ QVariant GoodsModel::data(const QModelIndex& index, int role) const {
 
 QVariant GoodsModel::headerData(int section, Qt::Orientation o, int role) const {
     if (o != Qt::Horizontal || section < 0 || section >= columnCount()) return {};
-    if (role == Qt::DisplayRole) return ToQString(FieldTitle(columnField(section)));
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+        return ToQString(FieldTitle(columnField(section)));
     if (role == Qt::SizeHintRole) return QSize(columnWidth(section), kTitleRowHeight);
     return {};
 }

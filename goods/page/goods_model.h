@@ -38,7 +38,8 @@ class GoodsModel : public QAbstractTableModel, private GoodsTable::Listener {
     // DisplayRole: the field's text (Price as "#.##", ordnum the row number, nothing for check
     // boxes); EditRole: the text the editor starts with; CheckStateRole on check-box columns.
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    // Titles of the build; SizeHintRole gives the fixed width and the 32 px title row.
+    // Titles of the build, also as their tooltips; SizeHintRole gives the fixed width and the
+    // 32 px title row.
     QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     // EditRole: the text as typed; CheckStateRole on check-box columns.

@@ -17,10 +17,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStyle>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
@@ -52,7 +54,41 @@ QString FromUtf8(const std::string& s) {
     return QString::fromStdString(s);
 }
 
+// The layout keeps the widget's place while it is hidden, so the blocks around it stay put.
+void KeepPlaceWhenHidden(QWidget* w) {
+    QSizePolicy p = w->sizePolicy();
+    p.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(p);
+}
 
+// The goods grid's titles. Styles differ on which way the sort arrow points for an ascending
+// sort; the grid shows the order the rows are in: up for ascending, down for descending. A
+// title wider than its column ends in an ellipsis instead of being cut.
+class TitleStyle : public QProxyStyle {
+  public:
+    void drawControl(ControlElement ce, const QStyleOption* opt, QPainter* p,
+                     const QWidget* w) const override {
+        const auto* header = qstyleoption_cast<const QStyleOptionHeader*>(opt);
+        if (ce != CE_HeaderLabel || !header) {
+            QProxyStyle::drawControl(ce, opt, p, w);
+            return;
+        }
+        QStyleOptionHeader fit(*header);
+        fit.text =
+            header->fontMetrics.elidedText(header->text, Qt::ElideRight, header->rect.width());
+        QProxyStyle::drawControl(ce, &fit, p, w);
+    }
+    void drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p,
+                       const QWidget* w) const override {
+        const auto* head = qobject_cast<const QHeaderView*>(w);
+        if (pe != PE_IndicatorHeaderArrow || !head) {
+            QProxyStyle::drawPrimitive(pe, opt, p, w);
+            return;
+        }
+        const bool up = head->sortIndicatorOrder() == Qt::AscendingOrder;
+        QProxyStyle::drawPrimitive(up ? PE_IndicatorArrowUp : PE_IndicatorArrowDown, opt, p, w);
+    }
+};
 
 }  // namespace
 
@@ -229,6 +265,7 @@ void GoodsPage::buildToolBar(QWidget* bar) {
         connect(b, &QToolButton::clicked, this, [this, which] { DBNavigator2Click(which); });
         nav->addWidget(b);
     }
+    KeepPlaceWhenHidden(DBNavigator2);
     h->addWidget(DBNavigator2);
 
     push(bt_filter, "bt_filter", "Фільтр", "Встановити фільтр для даних");
@@ -480,16 +517,26 @@ void GoodsPage::buildGrid() {
     DBGrid1->verticalHeader()->hide();
     DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     DBGrid1->verticalHeader()->setDefaultSectionSize(20);
+    KeepPlaceWhenHidden(DBGrid1);
     QHeaderView* head = DBGrid1->horizontalHeader();
     head->setFixedHeight(GoodsModel::kTitleRowHeight);
     head->setSectionsClickable(true);
     head->setSortIndicatorShown(true);
     head->setSortIndicator(-1, Qt::AscendingOrder);
     head->setHighlightSections(false);
+    auto* titles = new TitleStyle;
+    titles->setParent(head);
+    head->setStyle(titles);
+    // The fixed widths are the form's pixels at another font: a title that does not fit
+    // shows its start, and the whole of it in its tooltip.
+    head->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    head->setTextElideMode(Qt::ElideRight);
+    head->setMinimumSectionSize(GoodsModel::columnWidth(GoodsModel::columnOf(Field::X)));
     for (int c = 0; c < model_->columnCount(); ++c) {
         const int w = GoodsModel::columnWidth(c);
         DBGrid1->setColumnWidth(c, w > 0 ? w : (c == 0 ? 40 : 90));
     }
+    DBGrid1->setColumnWidth(GoodsModel::columnOf(Field::Barcode), barcodeWidth());
     DBGrid1->setColumnHidden(GoodsModel::columnOf(Field::ChQty), true);
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     head->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -506,6 +553,16 @@ void GoodsPage::buildGrid() {
     DBCheckBox1 = new QCheckBox;
     DBCheckBox1->setObjectName("DBCheckBox1");
     DBCheckBox1->setVisible(false);
+}
+
+int GoodsPage::barcodeWidth() const {
+    const QFontMetrics fm = DBGrid1->fontMetrics();
+    int digit = 0;
+    for (char c = '0'; c <= '9'; ++c) digit = std::max(digit, fm.horizontalAdvance(QChar(c)));
+    // The cell's text margins on both sides and the grid line.
+    const int margin =
+        DBGrid1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, DBGrid1);
+    return std::max(90, 13 * digit + 2 * (margin + 1) + 1);
 }
 
 QMenu* GoodsPage::menu(const char* name) {

@@ -222,6 +222,7 @@ class GoodsPage : public QWidget {
     void buildPanel15();
     void buildFilterPanel();
     void buildGrid();
+    int barcodeWidth() const;  // thirteen digits whole at the grid's font
     void buildMenus();
     QMenu* menu(const char* name);
     QAction* item(QMenu* m, const char* name, const char* caption, void (GoodsPage::*slot)());

@@ -124,6 +124,40 @@ QLineEdit* openEditor(QTableView* grid, int row, int column) {
     return lineEditor(grid);
 }
 
+// The ink (pixels darker than the title row's background) of one title as painted, from
+// column from of its section on; the section's border column is left out.
+struct TitleInk {
+    int left = -1, right = -1;  // first and last column with ink, from the section's left
+    std::vector<int> rows;      // the ink's width in each row that has some, top to bottom
+};
+
+TitleInk titleInk(QHeaderView* head, int section, int from = 0) {
+    const QImage img = head->grab().toImage();
+    const int x0 = head->sectionViewportPosition(section);
+    const int w = head->sectionSize(section);
+    TitleInk ink;
+    for (int y = 0; y < img.height(); ++y) {
+        int l = -1, r = -1;
+        for (int x = from; x < w - 1; ++x) {
+            if (qGray(img.pixel(x0 + x, y)) >= 128) continue;
+            if (l < 0) l = x;
+            r = x;
+        }
+        if (l < 0) continue;
+        ink.rows.push_back(r - l + 1);
+        ink.left = ink.left < 0 ? l : std::min(ink.left, l);
+        ink.right = std::max(ink.right, r);
+    }
+    return ink;
+}
+
+// The sort arrow at the right end of the title: +1 when it points up, -1 down, 0 none.
+int titleArrow(QHeaderView* head, int section) {
+    const TitleInk ink = titleInk(head, section, head->sectionSize(section) - 20);
+    if (ink.rows.size() < 2 || ink.rows.front() == ink.rows.back()) return 0;
+    return ink.rows.front() < ink.rows.back() ? 1 : -1;
+}
+
 }  // namespace
 
 class GoodsPageTest : public QObject {
@@ -142,6 +176,10 @@ class GoodsPageTest : public QObject {
     void checkBoxes();
     void titleSort_data();
     void titleSort();
+    void titlesReadWhole_data();
+    void titlesReadWhole();
+    void hiddenGridKeepsLayout_data();
+    void hiddenGridKeepsLayout();
     void columnMenus_data();
     void columnMenus();
     void selectionCommands();
@@ -377,6 +415,7 @@ void GoodsPageTest::titleSort() {
     QCOMPARE(page.sort.SortDir, std::string("up"));
     QCOMPARE(head->sortIndicatorSection(), col(Field::Price));
     QCOMPARE(head->sortIndicatorOrder(), Qt::AscendingOrder);
+    QCOMPARE(titleArrow(head, col(Field::Price)), 1);  // ▲
     // Empty price first, then 0.5, 8, 12.5, 13.45; the row number follows the view.
     QCOMPARE(shownCodes(page), (std::vector<int64_t>{999999, 500, 2000, 1, 1001}));
     QCOMPARE(grid->model()->index(0, 0).data().toInt(), 1);
@@ -384,6 +423,7 @@ void GoodsPageTest::titleSort() {
     QCOMPARE(lastLog(f), "Price. Z-A Index; 5 " + records);
     QCOMPARE(shownCodes(page), (std::vector<int64_t>{1001, 1, 2000, 500, 999999}));
     QCOMPARE(head->sortIndicatorOrder(), Qt::DescendingOrder);
+    QCOMPARE(titleArrow(head, col(Field::Price)), -1);  // ▼
     // The row number's title does nothing, the arrow stays where it was.
     const int lines = f.logLines().size();
     clickTitle(grid, 0);
@@ -403,6 +443,104 @@ void GoodsPageTest::titleSort() {
     const int before = f.logLines().size();
     clickTitle(grid, col(Field::Code));
     QCOMPARE(f.logLines().size(), before);
+}
+
+void GoodsPageTest::titlesReadWhole_data() {
+    checkBoxes_data();
+}
+
+void GoodsPageTest::titlesReadWhole() {
+    QFETCH(texts::Lang, lang);
+    texts::SetActiveLang(lang);
+    Fixture fx(false);
+    GoodsPage& page = openGoods(fx);
+    QTableView* grid = page.DBGrid1;
+    QHeaderView* head = grid->horizontalHeader();
+    QAbstractItemModel* m = grid->model();
+    QTest::qWait(20);
+    for (int c = 1; c < m->columnCount(); ++c) {
+        if (grid->isColumnHidden(c)) continue;
+        const QString title = m->headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(m->headerData(c, Qt::Horizontal, Qt::ToolTipRole).toString(), title);
+        // The title starts at the left of its column and ends before its right edge: a
+        // title too long for the column is elided, never cut on either side.
+        const TitleInk ink = titleInk(head, c);
+        QVERIFY2(ink.left >= 2 && ink.left <= 8, qPrintable(title));
+        QVERIFY2(ink.right <= head->sectionSize(c) - 3, qPrintable(title));
+    }
+    // The column's fixed width holds, the header does not widen it.
+    QCOMPARE(grid->columnWidth(col(Field::X)), 20);
+    QCOMPARE(grid->columnWidth(col(Field::Recntdsbl)), 84);
+    // Thirteen digits of a barcode show whole.
+    const int barcode = col(Field::Barcode);
+    const QModelIndex i = m->index(0, barcode);
+    QCOMPARE(i.data().toString(), QString("4820000000001"));
+    QStyleOptionViewItem opt;
+    opt.initFrom(grid->viewport());
+    opt.font = grid->font();
+    opt.fontMetrics = QFontMetrics(opt.font);
+    opt.rect = grid->visualRect(i);
+    opt.text = i.data().toString();
+    opt.features |= QStyleOptionViewItem::HasDisplay;
+    const QRect text =
+        grid->style()->subElementRect(QStyle::SE_ItemViewItemText, &opt, grid->viewport());
+    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    QVERIFY(opt.fontMetrics.horizontalAdvance(opt.text) <= text.width() - 2 * margin);
+}
+
+void GoodsPageTest::hiddenGridKeepsLayout_data() {
+    QTest::addColumn<texts::Lang>("lang");
+    QTest::addColumn<QString>("command");
+    for (const auto& [build, lang] : {std::pair{"ru", texts::Lang::Ru}, {"ua", texts::Lang::Ua}}) {
+        QTest::addRow("goods file %s", build) << lang << "prepare";
+        QTest::addRow("spreadsheet %s", build) << lang << "Excel2";
+    }
+}
+
+void GoodsPageTest::hiddenGridKeepsLayout() {
+    QFETCH(texts::Lang, lang);
+    QFETCH(QString, command);
+    texts::SetActiveLang(lang);
+    Fixture fx(false);
+    GoodsPage& page = openGoods(fx);
+    QTest::qWait(20);
+    const char* const names[] = {"Panel13",    "Panel27",    "Panel15",      "gre_setdbp",
+                                 "gre_dltgds", "gre_wrbase", "Label45",      "Label50",
+                                 "rb_total",   "bt_dltgds",  "bt_mkdatabin", "bt_filter",
+                                 "lb_baseetc", "cb_baseetc"};
+    auto layout = [&] {
+        QMap<QString, QRect> g;
+        for (const char* n : names) {
+            auto* w = page.findChild<QWidget*>(n);
+            if (!w)
+                qWarning() << "no control" << n;
+            else
+                g[n] = QRect(w->mapTo(&page, QPoint(0, 0)), w->size());
+        }
+        return g;
+    };
+    const QMap<QString, QRect> before = layout();
+    QCOMPARE(before.size(), int(std::size(names)));
+    // The message of the command waits for OK while the grid is hidden.
+    bool hidden = false;
+    QMap<QString, QRect> during;
+    fx.desktop.onMessage = [&](const platform::MessageRequest&) {
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        hidden = page.DBGrid1->isHidden();
+        during = layout();
+    };
+    if (command == "prepare") {
+        page.cb_wrbase->click();
+        page.bt_mkdatabin->click();
+    } else {
+        fx.desktop.files << fx.path("goods.xlsx");
+        fx.child<QAction>(command.toLatin1().constData())->trigger();
+    }
+    QTRY_VERIFY(!during.isEmpty());
+    QVERIFY(hidden);
+    for (const char* n : names) QCOMPARE(during[n], before[n]);
+    QTRY_VERIFY(page.DBGrid1->isVisible() && page.DBNavigator2->isVisible());
+    QCOMPARE(layout(), before);
 }
 
 void GoodsPageTest::columnMenus_data() {

@@ -11,10 +11,12 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTreeView>
 #include <QtTest>
 
@@ -53,6 +55,8 @@ class MainFormTest : public QObject {
     void portCheck();
     void statusPanelsShareTheWidth();
     void detailsMakeTheFormScroll();
+    void startSizeShowsPageA_data();
+    void startSizeShowsPageA();
     void missingDeviceStaysListed();
     void dialogsHaveFixedSizes();
     void folderChooserOpensOnCurrentFolder();
@@ -489,6 +493,36 @@ void MainFormTest::detailsMakeTheFormScroll() {
     QCOMPARE(fx.child<QWidget>("ConnSet")->height(), 130);
 }
 
+void MainFormTest::startSizeShowsPageA_data() {
+    QTest::addColumn<int>("lang");
+    QTest::newRow("ru") << int(texts::Lang::Ru);
+    QTest::newRow("ua") << int(texts::Lang::Ua);
+}
+
+void MainFormTest::startSizeShowsPageA() {
+    QFETCH(int, lang);
+    texts::SetActiveLang(texts::Lang(lang));
+    Fixture fx(false);
+    auto& f = fx.openWith(iniFor("/dev/x", "KOVA-R 735QX  7351-1"));
+    QTest::qWait(50);
+    QCOMPARE(fx.child<QTabWidget>("DataExchange")->currentIndex(), 0);
+    const QSize screen = f.screen()->availableGeometry().size();
+    QVERIFY(f.width() <= screen.width() && f.height() <= screen.height());
+    if (f.width() == screen.width() || f.height() == screen.height())
+        QSKIP("the screen is smaller than page A");
+    auto* scroll = fx.child<QScrollArea>("FormScroll");
+    QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+    QVERIFY(!scroll->verticalScrollBar()->isVisible());
+    // Every control of page A lies inside the window's view.
+    auto* page = fx.child<QWidget>("ConnctECRInfSheet");
+    const QRect view = scroll->viewport()->rect();
+    for (QWidget* w : page->findChildren<QWidget*>()) {
+        if (!w->isVisible()) continue;
+        const QRect r(w->mapTo(scroll->viewport(), QPoint(0, 0)), w->size());
+        QVERIFY2(view.contains(r), qPrintable(w->objectName()));
+    }
+}
+
 void MainFormTest::missingDeviceStaysListed() {
     Fixture fx(false);
     const std::string ini =
@@ -587,5 +621,23 @@ void MainFormTest::dateSeparator() {
     QCOMPARE(f.link().TimeSep, ':');
 }
 
-QTEST_MAIN(MainFormTest)
+// The offscreen screen is made as large as a desktop's, so the window's start size is its own.
+int main(int argc, char** argv) {
+    QTemporaryDir screens;
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {
+        const QString conf = screens.filePath("screens.json");
+        QFile file(conf);
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(R"({"screens": [{"name": "Desktop", "x": 0, "y": 0, "width": 1920,
+                "height": 1200, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+            file.close();
+            qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(conf));
+        }
+    }
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    MainFormTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_main_form.moc"
