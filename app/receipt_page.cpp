@@ -6,7 +6,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "main_form.h"
+#include "page_host.h"
 #include "receipt_blocks.h"
 
 namespace app {
@@ -25,7 +25,7 @@ const BlockDef kBlocks[] = {
 
 }  // namespace
 
-ReceiptPage::ReceiptPage(TForm1& form, QWidget* parent) : BlockPage(form, parent) {
+ReceiptPage::ReceiptPage(PageHost& form, QWidget* parent) : BlockPage(form, parent) {
     setObjectName("rcptsheet");
     auto* v = new QVBoxLayout(this);
     v->addWidget(makeToolbar("RcptToolbar", "bt_getp3", "bt_putp3", "bt_seldeselallp3", "bt_svPrfE",
