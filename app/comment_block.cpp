@@ -13,6 +13,8 @@
 
 namespace app {
 
+using texts::WMsg;
+
 CommentBlock::CommentBlock(BlockPage& page, QWidget* parent) : QWidget(parent), page_(page) {
     setObjectName("CommentBlock");
     auto* grid = new QGridLayout(this);
@@ -59,9 +61,16 @@ BlockWork CommentBlock::prepareRead() {
     };
 }
 
+QString CommentBlock::check() const {
+    // The link refuses an empty comment without naming it, and the switch would not follow.
+    return block::TrimBlanks(comment_->text()).isEmpty() ? W(WMsg::LbDefComment) : QString();
+}
+
 BlockWork CommentBlock::prepareWrite() {
     // The block's own check box guards the write, also when it is run on its own.
     if (!page_.ticked("cb_comment")) return {};
+    const QString refused = check();
+    if (!refused.isEmpty()) return [refused](BlockRun& r) { r.refuse(refused); };
     const std::string text =
         "write_table;29;1;" + ToAnsi(block::TrimBlanks(comment_->text())) + ";";
     const std::string flag = std::string("write_table;34;1;") + (inout_->isChecked() ? "1;" : "0;");

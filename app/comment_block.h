@@ -24,6 +24,8 @@ class CommentBlock : public QWidget {
 
     BlockWork prepareRead();
     BlockWork prepareWrite();
+    // The name of the value the write would refuse (an empty comment), or nothing.
+    QString check() const;
 
   private:
     BlockPage& page_;

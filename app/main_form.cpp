@@ -639,6 +639,17 @@ bool TForm1::DlgVM(int kind, const QString& text) {
     return desktop_->message(this, r);
 }
 
+bool TForm1::AskYesNo(const QString& text) {
+    if (closing_) return false;
+    platform::MessageRequest r;
+    r.kind = platform::DlgKind::YesNo;
+    r.caption = W(WMsg::CapConfirmation);
+    r.text = text;
+    r.yes = W(WMsg::Yes);
+    r.no = W(WMsg::No);
+    return desktop_->message(this, r);
+}
+
 bool TForm1::AllesKlar() {
     if (link_.PortOpened && link_.PortReady && !jobRunning()) return true;
     const QString port = "COM" + QString::number(link_.PortCfg.PortNo) + " ";

@@ -103,6 +103,7 @@ class TForm1 : public QMainWindow, public PageHost {
     void ShowerrWind(const std::string& text) override;
     void NoError() override;
     bool DlgVM(int kind, const QString& text) override;
+    bool AskYesNo(const QString& text) override;
     bool AllesKlar() override;
     void appendLog(const QString& text) override;
     QString statusText(int panel) const override;

@@ -32,6 +32,8 @@ class PageHost {
     virtual void ShowerrWind(const std::string& text) = 0;
     virtual void NoError() = 0;
     virtual bool DlgVM(int kind, const QString& text) = 0;
+    // The plain confirmation box: the question alone, Yes and No; true only for Yes.
+    virtual bool AskYesNo(const QString& text) = 0;
     virtual QString statusText(int panel) const = 0;
     // A line straight into the message log page, whether logging is switched on or not.
     virtual void appendLog(const QString& text) = 0;

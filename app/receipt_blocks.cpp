@@ -50,6 +50,7 @@ ReceiptBlocks::ReceiptBlocks(BlockPage& page)
     // A send refuses a block whose boxes have nothing chosen before it sends any of it.
     page.setCheck("cb_prhead", [h] { return h->check(); });
     page.setCheck("cb_prbottom", [f] { return f->check(); });
+    page.setCheck("cb_comment", [c] { return c->check(); });
 }
 
 }  // namespace app

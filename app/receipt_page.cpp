@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "page_host.h"
 #include "receipt_blocks.h"
@@ -21,6 +22,16 @@ const BlockDef kBlocks[] = {
     {"cb_rcptother", "gr_rcptother", "gre_rcptother", "     Додаткові  властивості чека", "", true,
      true},
     {"cb_comment", "gr_comminout", "gre_comminout", "     Коментар", "", false, true},
+};
+
+// The block check boxes' own hints, the same in both builds.
+const char* const kWriteHint = "Якщо відмічено - дозволити запис в ЕККА";
+const char* const kPropsHint = "Додаткові властивості";
+const std::pair<const char*, const char*> kBoxHints[] = {
+    {"cb_prhead", kWriteHint},
+    {"cb_prbottom", kWriteHint},
+    {"cb_rcptother", kPropsHint},
+    {"cb_comment", kPropsHint},
 };
 
 }  // namespace
@@ -40,6 +51,7 @@ ReceiptPage::ReceiptPage(PageHost& form, QWidget* parent) : BlockPage(form, pare
     content->setObjectName("RcptContent");
     auto* c = new QVBoxLayout(content);
     for (const BlockDef& b : kBlocks) c->addWidget(makeBlock(b));
+    for (const auto& [box, hint] : kBoxHints) blockBox(box)->setToolTip(QString::fromUtf8(hint));
     c->addStretch();
     auto* scroll = new QScrollArea;
     scroll->setObjectName("RcptScroll");

@@ -23,8 +23,9 @@ QString execute(const char* report) {
 
 }  // namespace
 
+// Z reports and zeroings ask in the plain box: the question alone, no "are you sure".
 bool ReportsPage::confirmed(const QString& question) {
-    return form_.DlgVM(3, question);
+    return form_.AskYesNo(question);
 }
 
 bool ReportsPage::parsed(const QString& text, Parse how, int32_t& value) {

@@ -28,6 +28,9 @@ cleanup() {
   trap - EXIT INT TERM HUP
   [ -z "$prog" ] || kill "$prog" 2>/dev/null || true
   [ -z "$sim" ] || kill "$sim" 2>/dev/null || true
+  # A signal between starting a process and noting its id leaves it only in the job table.
+  # shellcheck disable=SC2046
+  kill $(jobs -p) 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$demo"
 }
@@ -40,8 +43,10 @@ sim=$!
 for _ in $(seq 50); do [ -e "$demo/ttyECR" ] && break; sleep 0.1; done
 [ -e "$demo/ttyECR" ] || { echo "ecr-sim did not start" >&2; exit 1; }
 
-# The program keeps its settings file beside itself, so it runs from the fresh folder.
+# The program keeps its settings file beside itself, so it runs from the fresh folder, with the
+# empty goods table templates it copies on its first connect.
 cp "$build/app/Q735Data_$lang" "$demo/"
+cp -r goods/EmptyDB "$demo/"
 cat >"$demo/Q735Data_$lang.ini" <<INI
 [Ecr]
 Model=KOVA-R 735QX  7351-1

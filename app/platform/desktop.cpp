@@ -62,13 +62,14 @@ bool QtDesktop::message(QWidget* parent, const MessageRequest& r) {
             box.setIcon(QMessageBox::Information);
             break;
         case DlgKind::Confirmation:
+        case DlgKind::YesNo:
             box.setIcon(QMessageBox::Question);
             break;
         case DlgKind::Plain:
             box.setIcon(QMessageBox::NoIcon);
             break;
     }
-    if (r.kind == DlgKind::Confirmation) {
+    if (r.kind == DlgKind::Confirmation || r.kind == DlgKind::YesNo) {
         QPushButton* yes = box.addButton(r.yes, QMessageBox::YesRole);
         QPushButton* no = box.addButton(r.no, QMessageBox::NoRole);
         box.setDefaultButton(yes);

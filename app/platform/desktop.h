@@ -15,8 +15,16 @@
 
 namespace platform {
 
-// The five kinds of message dialogs.
-enum class DlgKind { Warning = 0, Error = 1, Information = 2, Confirmation = 3, Plain = 4 };
+// The five kinds of message dialogs, and the plain confirmation box (the question alone, with
+// Yes and No buttons).
+enum class DlgKind {
+    Warning = 0,
+    Error = 1,
+    Information = 2,
+    Confirmation = 3,
+    Plain = 4,
+    YesNo = 5
+};
 
 struct MessageRequest {
     DlgKind kind = DlgKind::Plain;

@@ -95,7 +95,7 @@ class Fixture {
         if (ini) writeFile(iniPath(), *ini);
         app::FormOptions o;
         o.iniPath = iniPath().toStdString();
-        o.programDir = dir_.path().toStdString();
+        o.programDir = (programDir.isEmpty() ? dir_.path() : programDir).toStdString();
         o.desktop = &desktop;
         o.scanDevices = false;
         o.endProgram = [this] { ++ends; };
@@ -120,6 +120,7 @@ class Fixture {
         return form->findChild<T*>(QString::fromLatin1(name));
     }
 
+    QString programDir;  // the program's folder; empty: the fixture's folder
     QTemporaryDir dir_;
     QString old_cwd_;
     std::unique_ptr<sim::Simulator> simulator;

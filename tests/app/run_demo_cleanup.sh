@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# scripts/run-demo.sh leaves nothing behind, whatever ends first: the script (a signal), the
-# simulated register, or the window. Arguments: the source folder and the build folder.
+# scripts/run-demo.sh puts the goods table templates beside the program, and leaves nothing
+# behind, whatever ends first: the script (a signal), the simulated register, or the window.
+# Arguments: the source folder and the build folder.
 set -u
 src=$1
 build=$2
@@ -29,6 +30,10 @@ for first in script sim prog; do
     kill "$script" 2>/dev/null; wait "$script" 2>/dev/null
     rm -rf "$t" "$t.log"; continue
   fi
+  # The program's folder is complete: its first goods connect finds the empty templates.
+  for f in goods.cds goodstmp.cds; do
+    cmp -s "$src/goods/EmptyDB/$f" "$demo/EmptyDB/$f" || { echo "$first: no EmptyDB/$f beside the program"; failed=1; }
+  done
   case $first in
     script) kill -TERM "$script" ;;
     sim) kill "$sim" ;;

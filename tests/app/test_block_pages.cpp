@@ -219,11 +219,13 @@ void BlockPagesTest::pageEBatches() {
           "bt_defcommentrdClick", "bt_putHeadClick", "bt_putBottomClick", "bt_putActMsgClick",
           "bt_rcptothwrClick", "bt_defcommentwrClick"})
         s.e->setOp(op, probe(op, &ran));
-    // The sizes and the active message chosen, so the blocks' checks let the send through.
+    // The sizes and the active message chosen and a comment typed, so the blocks' checks let
+    // the send through.
     s.w<QComboBox>("ComboBoxhd1")->setCurrentIndex(0);
     for (int n = 2; n <= 12; ++n)
         s.w<QComboBox>("ComboBoxHd" + QString::number(n))->setCurrentIndex(0);
     s.w<QComboBox>("ComboBox4")->setCurrentIndex(0);
+    s.w<QLineEdit>("defcomment")->setText("c");
     QVERIFY(s.press(send ? "bt_putp3" : "bt_getp3"));
     QCOMPARE(s.panel(1), QString::fromUtf8("Не выбран ни один блок"));
     s.e->bt_seldeselallp3Click();
@@ -386,6 +388,12 @@ void BlockPagesTest::startupTexts() {
     QCOMPARE(button("bt_sndp1"), QString::fromUtf8("Відправити"));
     QCOMPARE(button("Button16"), QString::fromUtf8("Вибрати/Скасувати"));
     QCOMPARE(s.w<QGroupBox>("gre_payments")->title(), QString::fromUtf8("     Типи оплати"));
+    const QString write = QString::fromUtf8("Якщо відмічено - дозволити запис в ЕККА");
+    const QString props = QString::fromUtf8("Додаткові властивості");
+    QCOMPARE(s.w<QWidget>("cb_prhead")->toolTip(), write);
+    QCOMPARE(s.w<QWidget>("cb_prbottom")->toolTip(), write);
+    QCOMPARE(s.w<QWidget>("cb_rcptother")->toolTip(), props);
+    QCOMPARE(s.w<QWidget>("cb_comment")->toolTip(), props);
 }
 
 QTEST_MAIN(BlockPagesTest)

@@ -234,6 +234,7 @@ void MainFormTest::dialogKinds_data() {
     QTest::newRow("confirm yes") << 3 << true << 3 << "Подтверждение" << true;
     QTest::newRow("confirm closed") << 3 << false << 3 << "Подтверждение" << false;
     QTest::newRow("plain") << 9 << true << 4 << "" << true;
+    QTest::newRow("5 is plain too") << 5 << true << 4 << "" << true;
 }
 
 void MainFormTest::dialogKinds() {

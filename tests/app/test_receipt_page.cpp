@@ -68,6 +68,8 @@ class ReceiptPageTest : public QObject {
     void batchOrder_data();
     void batchOrder();
     void batchSendRefusesUnchosenBoxes();
+    void emptyCommentNamed_data();
+    void emptyCommentNamed();
     void batchReportsFirstFailure();
     void batchStopsOnLostLine_data();
     void batchStopsOnLostLine();
@@ -502,6 +504,55 @@ void ReceiptPageTest::batchSendRefusesUnchosenBoxes() {
     QCOMPARE(fx.dialogTexts(), QStringList{codeText(302) + ": Активное сообщение"});
     QCOMPARE(rec.lines(), (QStringList{"write_table;29;1;c;", "write_table;34;1;0;"}));
     QCOMPARE(f.statusText(1), codeText(302));
+}
+
+void ReceiptPageTest::emptyCommentNamed_data() {
+    QTest::addColumn<bool>("ukrainian");
+    QTest::addColumn<QString>("comment");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("Russian, empty") << false << ""
+                                    << "Комментарий по умолчанию";
+    QTest::newRow("Russian, blanks") << false << "   "
+                                     << "Комментарий по умолчанию";
+    QTest::newRow("Ukrainian, empty") << true << ""
+                                      << "Коментар за замовчуванням";
+}
+
+void ReceiptPageTest::emptyCommentNamed() {
+    QFETCH(bool, ukrainian);
+    QFETCH(QString, comment);
+    QFETCH(QString, named);
+    if (ukrainian) texts::SetActiveLang(texts::Lang::Ua);
+    Fixture fx;
+    auto& f = connected(fx);
+    auto* blocks = receiptBlocks(fx);
+    for (const char* b : {"cb_prhead", "cb_prbottom", "cb_rcptother", "cb_comment"}) tick(fx, b);
+    for (int n = 1; n <= 12; ++n) headSize(fx, n)->setCurrentIndex(0);
+    combo(fx, "ComboBox4")->setCurrentIndex(0);
+    edit(fx, "defcomment")->setText(comment);
+    edit(fx, "limitsumrcpt")->setText("1.00");
+    edit(fx, "rcptinterval")->setText("1");
+    LineRecorder rec(f.link());
+    // Every other block goes out; the comment block sends nothing, not even its switch, and
+    // the refusal names the value.
+    receiptPage(fx)->bt_putp3Click();
+    QVERIFY(fx.idle());
+    const QString refused = codeText(302) + ": " + named;
+    QCOMPARE(fx.dialogTexts(), QStringList{refused});
+    QCOMPARE(f.statusText(1), codeText(302));
+    QVERIFY(!rec.lines().isEmpty());
+    QCOMPARE(rec.lines().last(), QString("write_table;19;1;0;"));
+    for (const QString& line : rec.lines()) {
+        QVERIFY2(!line.startsWith("write_table;29;"), qPrintable(line));
+        QVERIFY2(!line.startsWith("write_table;34;"), qPrintable(line));
+    }
+
+    // The block's own write says the same and sends nothing.
+    rec.clear();
+    blocks->comment()->bt_defcommentwrClick();
+    QVERIFY(fx.idle());
+    QCOMPARE(fx.dialogTexts().last(), refused);
+    QVERIFY(rec.lines().isEmpty());
 }
 
 void ReceiptPageTest::batchReportsFirstFailure() {

@@ -135,7 +135,7 @@ void PrintTest::commandLines() {
     QCOMPARE(fx.sent(), lines);
     if (confirm >= 0) {
         QCOMPARE(fx.desktop.messages.size(), dialogs + 1);
-        QCOMPARE(fx.desktop.messages[dialogs].kind, platform::DlgKind::Confirmation);
+        QCOMPARE(fx.desktop.messages[dialogs].kind, platform::DlgKind::YesNo);
     } else {
         QCOMPARE(fx.desktop.messages.size(), dialogs);
     }
@@ -181,10 +181,15 @@ void PrintTest::confirmationTexts_data() {
     QTest::newRow("zero all") << false << "Button3" << zero;
     QTest::newRow("Z1 ua") << true << "PrnZ1"
                            << "Виконати Z1?";
+    QTest::newRow("Z4 ua") << true << "PrnZ4"
+                           << "Виконати Z4?";
+    QTest::newRow("zero X5 ua") << true << "MenuItem14"
+                                << "Ви дійсно бажаєте обнулити даний звіт?";
     QTest::newRow("zero all ua") << true << "Button3"
                                  << "Ви дійсно бажаєте обнулити даний звіт?";
 }
 
+// The plain Yes/No box with the question alone: no "are you sure" line after it.
 void PrintTest::confirmationTexts() {
     QFETCH(bool, ua);
     QFETCH(QString, control);
@@ -193,10 +198,15 @@ void PrintTest::confirmationTexts() {
     PageFixture fx(false);
     fx.openPage(false);
     fx.desktop.answers << false;
+    const int dialogs = fx.desktop.messages.size();
     press(fx, control);
-    QVERIFY(!fx.desktop.messages.isEmpty());
-    QVERIFY2(fx.desktop.messages.last().text.startsWith(question + "\n\r"),
-             qPrintable(fx.desktop.messages.last().text));
+    QCOMPARE(fx.desktop.messages.size(), dialogs + 1);
+    const platform::MessageRequest& m = fx.desktop.messages.last();
+    QCOMPARE(m.kind, platform::DlgKind::YesNo);
+    QCOMPARE(m.text, question);
+    QCOMPARE(m.caption, QString(ua ? "Підтвердження" : "Подтверждение"));
+    QCOMPARE(m.yes, QString(ua ? "Так" : "Да"));
+    QCOMPARE(m.no, QString(ua ? "Ні" : "Нет"));
     texts::SetActiveLang(texts::Lang::Ru);
 }
 
