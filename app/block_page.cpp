@@ -14,7 +14,7 @@
 #include <set>
 
 #include "link_worker.h"
-#include "main_form.h"
+#include "page_host.h"
 #include "result_codes.h"
 
 namespace app {
@@ -61,11 +61,11 @@ class BlockFrame : public QGroupBox {
 
 }  // namespace
 
-BlockPage::BlockPage(TForm1& form, QWidget* parent) : QWidget(parent), form_(form) {
-    connect(&form_, &TForm1::jobStarted, this, [this] {
+BlockPage::BlockPage(PageHost& form, QWidget* parent) : QWidget(parent), form_(form) {
+    connect(&form_.jobs(), &JobRunner::jobStarted, this, [this] {
         for (QWidget* w : register_buttons_) w->setEnabled(false);
     });
-    connect(&form_, &TForm1::jobFinished, this, [this] {
+    connect(&form_.jobs(), &JobRunner::jobFinished, this, [this] {
         for (QWidget* w : register_buttons_) w->setEnabled(true);
     });
 }
@@ -243,7 +243,7 @@ bool BlockPage::runOp(const QString& name) {
 }
 
 bool BlockPage::runWork(BlockWork work) {
-    TForm1* f = &form_;
+    PageHost* f = &form_;
     const LineObserver observer = observer_;
     const bool started = form_.startJob([f, work, observer](JobContext& ctx) {
         BlockRun run(ctx, *f, observer);
@@ -290,7 +290,7 @@ bool BlockPage::runBatch(const BatchDef& def) {
         if (def.report) form_.msg_put(W(WMsg::SetNoBlock));
         return false;
     }
-    TForm1* f = &form_;
+    PageHost* f = &form_;
     const LineObserver observer = observer_;
     BlockPage* self = this;
     const bool started = form_.startJob([f, self, def, plan, observer](JobContext& ctx) {

@@ -17,7 +17,7 @@ class QGroupBox;
 
 namespace app {
 
-class TForm1;
+class PageHost;
 
 // The page colour: a greyed block takes it.
 inline const QColor kBlockPageColor(0xDC, 0xDC, 0xDC);
@@ -52,7 +52,7 @@ class BlockPage : public QWidget {
     Q_OBJECT
 
   public:
-    explicit BlockPage(TForm1& form, QWidget* parent = nullptr);
+    explicit BlockPage(PageHost& form, QWidget* parent = nullptr);
 
     // --- block operations, by their handler names ("bt_gtHeadClick") ---
     // Plugs in an operation; the page's batches run it in their fixed order while its block
@@ -77,7 +77,7 @@ class BlockPage : public QWidget {
     void addRegisterButton(QWidget* w);
     // Sees every command line of this page's jobs, on the worker thread.
     void setLineObserver(LineObserver observer) { observer_ = std::move(observer); }
-    TForm1& form() const { return form_; }
+    PageHost& form() const { return form_; }
 
     // The colours of a block part: the window's colours when on, the page colour and grey text
     // when off.
@@ -122,7 +122,7 @@ class BlockPage : public QWidget {
     const Block* find(const QString& checkBox) const;
     void report(int32_t first);
 
-    TForm1& form_;
+    PageHost& form_;
     std::vector<Block> blocks_;
     std::map<QString, BlockPrepare> ops_;
     std::vector<QWidget*> register_buttons_;

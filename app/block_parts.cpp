@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QPushButton>
 
-#include "main_form.h"
+#include "page_host.h"
 
 namespace app::block {
 

@@ -4,7 +4,7 @@
 
 #include "codecs.h"
 #include "link_worker.h"
-#include "main_form.h"
+#include "page_host.h"
 #include "result_codes.h"
 
 namespace app {
@@ -31,7 +31,7 @@ int Answer::toInt(size_t i) const {
     return v;
 }
 
-BlockRun::BlockRun(JobContext& ctx, TForm1& form, LineObserver observer)
+BlockRun::BlockRun(JobContext& ctx, PageHost& form, LineObserver observer)
     : ctx_(ctx), form_(form), observer_(std::move(observer)), port_was_open_(ctx.link.PortOpened) {}
 
 Answer BlockRun::exec(const std::string& line) {
@@ -68,7 +68,7 @@ void BlockRun::gui(std::function<void()> fn) {
 }
 
 void BlockRun::clrStsAll() {
-    TForm1* f = &form_;
+    PageHost* f = &form_;
     const QString keep = block_text_;
     gui([f, keep] {
         f->ClrStsAll();
@@ -77,38 +77,38 @@ void BlockRun::clrStsAll() {
 }
 
 void BlockRun::putSts(int panel, const QString& text) {
-    TForm1* f = &form_;
+    PageHost* f = &form_;
     gui([f, panel, text] { f->putSts(panel, text); });
 }
 
 void BlockRun::noError() {
-    TForm1* f = &form_;
+    PageHost* f = &form_;
     gui([f] { f->NoError(); });
 }
 
 void BlockRun::errorDialog(int32_t code) {
-    TForm1* f = &form_;
+    PageHost* f = &form_;
     gui([f, code] { f->ShowerrWind(ecr::ErrCodeToStr(code)); });
 }
 
 void BlockRun::errorLine(int32_t code) {
-    TForm1* f = &form_;
+    PageHost* f = &form_;
     gui([f, code] {
         const QString text = W(WMsg::Error) + " " + QString::number(code);
         f->putSts(0, text);
-        if (auto* memo = f->findChild<QPlainTextEdit*>("Memo1")) memo->appendPlainText(text);
+        f->appendLog(text);
     });
 }
 
 void BlockRun::msgPut(const QString& text) {
-    TForm1* f = &form_;
+    PageHost* f = &form_;
     gui([f, text] { f->msg_put(text); });
 }
 
 void BlockRun::refuse(const QString& what) {
     fail(302);
     last_err_ = 302;
-    TForm1* f = &form_;
+    PageHost* f = &form_;
     gui([f, what] { f->ShowerrWind(ecr::ErrCodeToStr(302) + ": " + ToAnsi(what)); });
 }
 

@@ -12,7 +12,7 @@
 namespace app {
 
 class JobContext;
-class TForm1;
+class PageHost;
 
 // Ends the running block operation, and a batch that runs it, with text as an error message:
 // a field the block needs is missing or does not convert.
@@ -51,7 +51,7 @@ using LineObserver = std::function<void(const std::string& line)>;
 
 class BlockRun {
   public:
-    BlockRun(JobContext& ctx, TForm1& form, LineObserver observer);
+    BlockRun(JobContext& ctx, PageHost& form, LineObserver observer);
 
     // Runs one command line. Once a command of this job found the port closed, or the port
     // closed under one, the next command throws PortGone instead of running; after a stop
@@ -80,14 +80,14 @@ class BlockRun {
     // The first code other than 0 of this job (0: none), and the last code.
     int32_t firstFailure() const { return first_failure_; }
     int32_t lastErr() const { return last_err_; }
-    TForm1& form() { return form_; }
+    PageHost& form() { return form_; }
     const ecr::EcrLink& link() const;
 
   private:
     void fail(int32_t code);
 
     JobContext& ctx_;
-    TForm1& form_;
+    PageHost& form_;
     LineObserver observer_;
     QString block_text_;
     bool port_was_open_;

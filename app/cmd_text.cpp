@@ -1,6 +1,6 @@
 #include "cmd_text.h"
 
-#include "main_form.h"
+#include "page_host.h"
 
 namespace app {
 

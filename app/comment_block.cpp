@@ -9,7 +9,7 @@
 
 #include "block_page.h"
 #include "block_parts.h"
-#include "main_form.h"
+#include "page_host.h"
 
 namespace app {
 

@@ -7,12 +7,12 @@
 #include <QPushButton>
 
 #include "block_parts.h"
-#include "main_form.h"
+#include "page_host.h"
 #include "secret_mask.h"
 
 namespace app {
 
-ConsoleGroup::ConsoleGroup(TForm1* form, QWidget* parent)
+ConsoleGroup::ConsoleGroup(PageHost* form, QWidget* parent)
     : QGroupBox(QString::fromUtf8("Інтерактивний режим"), parent), form_(form) {
     setObjectName("gr_interactmode");
     setToolTip("Additional opportunities to work with cash register");
@@ -37,8 +37,8 @@ ConsoleGroup::ConsoleGroup(TForm1* form, QWidget* parent)
     connect(line_, &QLineEdit::returnPressed, this, &ConsoleGroup::btDoItClick);
     connect(clr, &QPushButton::clicked, this, &ConsoleGroup::btClrClick);
     // Like every register button, "Do" rests while a job runs.
-    connect(form_, &TForm1::jobStarted, run_, [this] { run_->setEnabled(false); });
-    connect(form_, &TForm1::jobFinished, run_, [this] { run_->setEnabled(true); });
+    connect(&form_->jobs(), &JobRunner::jobStarted, run_, [this] { run_->setEnabled(false); });
+    connect(&form_->jobs(), &JobRunner::jobFinished, run_, [this] { run_->setEnabled(true); });
 }
 
 void ConsoleGroup::btDoItClick() {

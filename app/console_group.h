@@ -11,19 +11,19 @@ class QPushButton;
 
 namespace app {
 
-class TForm1;
+class PageHost;
 
 class ConsoleGroup : public QGroupBox {
     Q_OBJECT
 
   public:
-    explicit ConsoleGroup(TForm1* form, QWidget* parent = nullptr);
+    explicit ConsoleGroup(PageHost* form, QWidget* parent = nullptr);
 
     void btDoItClick();  // run the typed line
     void btClrClick();   // empty the output
 
   private:
-    TForm1* form_;
+    PageHost* form_;
     QLineEdit* line_ = nullptr;
     QPushButton* run_ = nullptr;
     QPlainTextEdit* output_ = nullptr;

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "main_form.h"
+#include "window_text.h"
 #include "messages.h"
 
 namespace app {
@@ -84,13 +84,11 @@ void JobContext::gui(std::function<void()> fn) {
 }
 
 void JobContext::status(int panel, const QString& text) {
-    TForm1* form = job_.form;
-    gui([form, panel, text] { form->putSts(panel, text); });
+    if (job_.status) gui([f = job_.status, panel, text] { f(panel, text); });
 }
 
 void JobContext::log(const QString& text) {
-    TForm1* form = job_.form;
-    gui([form, text] { form->msg_put(text); });
+    if (job_.log) gui([f = job_.log, text] { f(text); });
 }
 
 // --- the worker ---

@@ -17,7 +17,6 @@
 
 namespace app {
 
-class TForm1;
 class JobContext;
 
 struct JobResult {
@@ -50,7 +49,8 @@ struct Job {
     std::function<void(JobContext&)> work;
     std::function<void(const JobResult&)> done;
     std::atomic<bool> stop{false};
-    TForm1* form = nullptr;
+    std::function<void(int, const QString&)> status;  // GUI thread
+    std::function<void(const QString&)> log;          // GUI thread
     GuiQueue* gui = nullptr;
     std::function<void(const JobResult&)> ended;  // the window's end of the job, GUI thread
 };

@@ -54,19 +54,6 @@ namespace app {
 
 using texts::WMsg;
 
-QString W(WMsg id) {
-    const std::string_view t = texts::WText(id);
-    return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
-}
-
-std::string ToAnsi(const QString& text) {
-    return ecr::Utf8ToCp1251(text.toStdString());
-}
-
-QString FromAnsi(const std::string& text) {
-    return QString::fromStdString(ecr::Cp1251ToUtf8(text));
-}
-
 namespace {
 
 const QColor kPageColor(0xDC, 0xDC, 0xDC);
@@ -108,12 +95,16 @@ TForm1::TForm1(FormOptions options, QWidget* parent)
         const auto it = table->paths.find(n);
         return it == table->paths.end() ? std::string() : it->second;
     });
-    gui_ = std::make_unique<GuiQueue>(this,
-                                      [this](const QString& text) { ShowerrWind(ToAnsi(text)); });
-    worker_ = new LinkWorker(link_);
-    worker_->moveToThread(&worker_thread_);
-    worker_thread_.setObjectName("LinkWorker");
-    worker_thread_.start();
+    JobRunner::Feedback feedback;
+    feedback.status = [this](int panel, const QString& text) { putSts(panel, text); };
+    feedback.log = [this](const QString& text) { msg_put(text); };
+    feedback.error = [this](const QString& text) { ShowerrWind(ToAnsi(text)); };
+    jobs_ = std::make_unique<JobRunner>(link_, std::move(feedback));
+    // No new job once the window is closing or a disconnect waits for the running one.
+    jobs_->admit = [this] { return !closing_ && !pending_disconnect_; };
+    jobs_->idle = [this] { jobsIdle(); };
+    connect(jobs_.get(), &JobRunner::jobStarted, this, &TForm1::jobStarted);
+    connect(jobs_.get(), &JobRunner::jobFinished, this, &TForm1::jobFinished);
     bindLinkHooks();
     buildWindow();
     // The register buttons rest while a job runs; a disconnect stays at hand to stop it.
@@ -129,10 +120,12 @@ TForm1::TForm1(FormOptions options, QWidget* parent)
 
 TForm1::~TForm1() {
     // A running job ends between packets; nothing is killed.
-    stopJob();
-    worker_thread_.quit();
-    worker_thread_.wait();
-    delete worker_;
+    jobs_->shutdown();
+    // The pages go while the window they call is still whole (their last focus and close
+    // events reach it).
+    hide();
+    delete takeCentralWidget();
+    delete menuWidget();
 }
 
 // --- the worker ---
@@ -140,7 +133,7 @@ TForm1::~TForm1() {
 void TForm1::bindLinkHooks() {
     // The link calls these on the worker thread during a job; they join the job's queued
     // calls, so they reach the window in the order they happened.
-    GuiQueue* q = gui_.get();
+    GuiQueue* q = &jobs_->gui();
     link_.hooks.status = [this, q](int panel, const std::string& text) {
         q->post([this, panel, text] { putSts(panel, FromAnsi(text)); });
     };
@@ -150,7 +143,7 @@ void TForm1::bindLinkHooks() {
     link_.hooks.disconnect = [this, q] {
         // The window follows once the job has ended (jobEnded sees the closed port).
         q->post([this] {
-            if (!job_running_) linkLost();
+            if (!jobRunning()) linkLost();
         });
     };
     link_.hooks.beep = [this, q](int freq, int ms) {
@@ -160,54 +153,10 @@ void TForm1::bindLinkHooks() {
 
 bool TForm1::startJob(std::function<void(JobContext&)> work,
                       std::function<void(const JobResult&)> done) {
-    if (job_running_ || closing_ || pending_disconnect_) return false;
-    auto job = std::make_shared<detail::Job>();
-    job->work = std::move(work);
-    job->done = std::move(done);
-    job->form = this;
-    job->gui = gui_.get();
-    job->ended = [this, raw = job.get()](const JobResult& r) {
-        // The job keeps itself alive through the queued call that carries this.
-        if (job_ && job_.get() == raw) jobEnded(job_, r);
-    };
-    job_ = job;
-    job_running_ = true;
-    link_.StopReq = false;
-    LinkWorker* w = worker_;
-    QMetaObject::invokeMethod(
-        w, [w, job] { w->run(job); }, Qt::QueuedConnection);
-    if (in_done_)
-        start_deferred_ = true;
-    else
-        emit jobStarted();
-    return true;
+    return jobs_->start(std::move(work), std::move(done));
 }
 
-void TForm1::stopJob() {
-    if (!job_) return;
-    job_->stop = true;
-    link_.StopReq = true;
-}
-
-void TForm1::jobEnded(std::shared_ptr<detail::Job> job, const JobResult& r) {
-    job_.reset();
-    job_running_ = false;
-    if (r.failed) ShowerrWind(ToAnsi(r.error));
-    if (job->done) {
-        in_done_ = true;
-        try {
-            job->done(r);
-        } catch (const std::exception& e) {
-            ShowerrWind(ToAnsi(ExceptionText(e.what())));
-        }
-        in_done_ = false;
-    }
-    emit jobFinished();
-    if (start_deferred_) {
-        start_deferred_ = false;
-        emit jobStarted();
-    }
-    if (job_running_) return;  // done went on with the next job of its chain
+void TForm1::jobsIdle() {
     if (closing_) {
         finishClose();
         return;
@@ -303,7 +252,7 @@ void TForm1::buildWindow() {
     }
     DataExchange->setTabVisible(6, false);
     goodsFiles_ = new goods::GoodsFilesUi(*this, *goodsPage_);
-    goodsPanel_ = new reports::GoodsPanel(*this, *reportsPage_);
+    goodsPanel_ = new reports::GoodsPanel(*this, *reportsPage_, *goodsTransfers_);
 
     auto* content = new FormContent;
     content->setObjectName("FormContent");
@@ -561,6 +510,34 @@ void TForm1::ViewBarRange() {
     OkFlag = s.OkFlag;
 }
 
+void TForm1::appendLog(const QString& text) {
+    if (Memo1) Memo1->appendPlainText(text);
+}
+
+void TForm1::clearReportGrid() {
+    if (reportsPage_) reportsPage_->bt_clrRepClick();
+}
+
+void TForm1::setGoodsSendEnabled(bool on) {
+    if (goodsPanel_ && goodsPanel_->bt_sndGds) goodsPanel_->bt_sndGds->setEnabled(on);
+}
+
+void TForm1::showPages() {
+    if (DataExchange) DataExchange->setVisible(true);
+}
+
+void TForm1::onTestModeChanged(QObject* context, std::function<void(bool on)> fn) {
+    connect(this, &TForm1::testModeChanged, context, std::move(fn));
+}
+
+void TForm1::setStatusTimer(bool on) {
+    if (!Timer1) return;
+    if (on)
+        Timer1->start();
+    else
+        Timer1->stop();
+}
+
 // --- closing ---
 
 void TForm1::closeEvent(QCloseEvent* e) {
@@ -580,7 +557,7 @@ void TForm1::E1Click() {
     closing_ = true;
     // A running job ends between packets; its end finishes the close.
     stopJob();
-    if (!job_running_) finishClose();
+    if (!jobRunning()) finishClose();
 }
 
 void TForm1::finishClose() {
@@ -694,7 +671,7 @@ bool TForm1::AskYesNo(const QString& text) {
 }
 
 bool TForm1::AllesKlar() {
-    if (link_.PortOpened && link_.PortReady && !job_running_) return true;
+    if (link_.PortOpened && link_.PortReady && !jobRunning()) return true;
     const QString port = "COM" + QString::number(link_.PortCfg.PortNo) + " ";
     putSts(1, port + (link_.PortOpened ? W(WMsg::PortBusy) : W(WMsg::PortNotOpen)));
     return false;

@@ -17,10 +17,12 @@
 
 #include "ecr_link.h"
 #include "ini_file.h"
-#include "link_worker.h"
+#include "job_runner.h"
+#include "page_host.h"
 #include "platform/desktop.h"
 #include "platform/port_list.h"
 #include "window_messages.h"
+#include "window_text.h"
 
 class QAction;
 class QCheckBox;
@@ -65,23 +67,19 @@ struct FormOptions {
     std::function<void()> endProgram;  // default: leave the application's event loop
 };
 
-// A window message as window text, and window text as code page 1251 bytes.
-QString W(texts::WMsg id);
-std::string ToAnsi(const QString& text);
-QString FromAnsi(const std::string& text);
-
-class TForm1 : public QMainWindow {
+class TForm1 : public QMainWindow, public PageHost {
     Q_OBJECT
 
   public:
     explicit TForm1(FormOptions options, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    ecr::EcrLink& link() { return link_; }
+    ecr::EcrLink& link() override { return link_; }
     reports::ReportsPage* reportsPage() const { return reportsPage_; }
     IniFile& ini() { return ini_; }
-    platform::Desktop& desktop() { return *desktop_; }
-    const std::filesystem::path& programDir() const { return options_.programDir; }
+    platform::Desktop& desktop() override { return *desktop_; }
+    const std::filesystem::path& programDir() const override { return options_.programDir; }
+    QWidget* dialogParent() override { return this; }
     goods::GoodsPage* goodsPage() const { return goodsPage_; }
     // The settings pages D, E and G.
     SettingsPage* settingsPage() const { return settings_page_; }
@@ -97,23 +95,24 @@ class TForm1 : public QMainWindow {
     FileTools* fileTools() const { return file_tools_; }
 
     // --- feedback ---
-    void putSts(int panel, const QString& text);
-    void ClrSts(int panel);
-    void ClrStsAll();
-    void msg_put(const std::string& text);  // code page 1251
-    void msg_put(const QString& text);      // narrowed to code page 1251 first
-    void ShowerrWind(const std::string& text);
-    void NoError();
-    bool DlgVM(int kind, const QString& text);
-    // The plain confirmation box: the question alone, Yes and No; true only for Yes.
-    bool AskYesNo(const QString& text);
-    bool AllesKlar();
-    QString statusText(int panel) const;
+    void putSts(int panel, const QString& text) override;
+    void ClrSts(int panel) override;
+    void ClrStsAll() override;
+    void msg_put(const std::string& text) override;  // code page 1251
+    void msg_put(const QString& text) override;      // narrowed to code page 1251 first
+    void ShowerrWind(const std::string& text) override;
+    void NoError() override;
+    bool DlgVM(int kind, const QString& text) override;
+    bool AskYesNo(const QString& text) override;
+    bool AllesKlar() override;
+    void appendLog(const QString& text) override;
+    QString statusText(int panel) const override;
     QStringList logLines() const;
 
     // --- settings file ---
-    std::string ReadIni(const std::string& section, const std::string& key) const;
-    bool WriteIni(const std::string& section, const std::string& key, const std::string& value);
+    std::string ReadIni(const std::string& section, const std::string& key) const override;
+    bool WriteIni(const std::string& section, const std::string& key,
+                  const std::string& value) override;
 
     // --- register work ---
     // Starts work on the worker thread (one long-lived QObject on its own QThread). Returns
@@ -122,9 +121,10 @@ class TForm1 : public QMainWindow {
     // the job queued. An exception in work is caught at the job's edge, shown as an error
     // message (ShowerrWind) and reported in JobResult.failed; it never ends the program.
     bool startJob(std::function<void(JobContext&)> work,
-                  std::function<void(const JobResult&)> done = {});
-    bool jobRunning() const { return job_running_; }
-    void stopJob();  // asks the running job to stop between packets
+                  std::function<void(const JobResult&)> done = {}) override;
+    JobRunner& jobs() override { return *jobs_; }
+    bool jobRunning() const { return jobs_->running(); }
+    void stopJob() { jobs_->stop(); }  // asks the running job to stop between packets
 
     // --- start and end ---
     void FormCreate();
@@ -166,27 +166,25 @@ class TForm1 : public QMainWindow {
     void cb_statusClick();
     void GetSts1();
     // The short status read's answer ("get_status;" run by a job) shown on the window.
-    void ShowSts1(int32_t code, const ecr::TStringDynArray& fields);
+    void ShowSts1(int32_t code, const ecr::TStringDynArray& fields) override;
     void hideblckedinfo();
 
     // --- menu ---
     void About1Click();
     void chm1Click();
     void AddUnicodeFont1Click();
-    void btDbgClick();
+    void btDbgClick() override;
 
     // --- range dialog: a new one for each call, answering through the shared values ---
-    void ViewBarRange();
+    void ViewBarRange() override;
+    void clearReportGrid() override;
+    void setGoodsSendEnabled(bool on) override;
+    void showPages() override;
+    void onTestModeChanged(QObject* context, std::function<void(bool on)> fn) override;
+    void setStatusTimer(bool on) override;
 
-    // --- shared state of the window ---
-    QString CurFileName;
-    QString RangeFrom, RangeTo, RangeMode;
-    int OkFlag = 0;  // the last range, filter or goods-write dialog was confirmed
-    QStringList TmpList, TmpList3;
-    QString DefFilter;
-    int WrBaseFrom = 0;
+    // --- shared state of the window (the pages' share is PageHost's) ---
     QString ProgTitle;
-    QString ShortDateFormat;
     bool bt_detailsetpress = false;
     QString iconName;  // which of the program's icons the window shows
 
@@ -214,7 +212,7 @@ class TForm1 : public QMainWindow {
     void buildWindow();
     void fitStartSize();  // the window's size at start
     QWidget* busyGate(QWidget* control);
-    void jobEnded(std::shared_ptr<detail::Job> job, const JobResult& r);
+    void jobsIdle();  // a job's chain has ended
     QWidget* buildConnectionPage();
     QWidget* buildReportsPage();
     QWidget* buildLogPage();
@@ -252,13 +250,7 @@ class TForm1 : public QMainWindow {
     };
     std::shared_ptr<PortTable> ports_ = std::make_shared<PortTable>();
 
-    std::unique_ptr<GuiQueue> gui_;
-    QThread worker_thread_;
-    LinkWorker* worker_ = nullptr;
-    std::shared_ptr<detail::Job> job_;  // the running job
-    bool job_running_ = false;
-    bool in_done_ = false;         // a job's done callback runs
-    bool start_deferred_ = false;  // done started the next job: jobStarted after jobFinished
+    std::unique_ptr<JobRunner> jobs_;
     std::vector<QWidget*> gates_;  // hold the register buttons while a job runs
     bool closing_ = false;
     bool ended_ = false;

@@ -336,7 +336,7 @@ void TForm1::FormActivate() {
     chDtr->setChecked(c.DtrOn);
     chRts->setEnabled(!c.RtsCts);
     // The line settings belong to a running job until it ends.
-    if (!job_running_) {
+    if (!jobRunning()) {
         c.Time3000 = ecr::Time3000Tbl[std::clamp(c.BaudIdx, 0, ecr::kBaudCount - 1)];
         c.Time50 = ecr::Time50Tbl[std::clamp(c.BaudIdx, 0, ecr::kBaudCount - 1)];
     }
@@ -345,7 +345,7 @@ void TForm1::FormActivate() {
 
 bool TForm1::CfgOKClick() {
     ClrStsAll();
-    if (job_running_) {
+    if (jobRunning()) {
         // The line settings belong to the running job.
         AllesKlar();
         return false;
@@ -411,7 +411,7 @@ void TForm1::connectionControlsEnabled(bool on) {
 }
 
 void TForm1::bt_ConncktClick() {
-    if (job_running_) {
+    if (jobRunning()) {
         // The port belongs to the running job: 308, nothing is saved or sent.
         AllesKlar();
         return;
@@ -502,7 +502,7 @@ void TForm1::bt_ConncktClick() {
 
 void TForm1::bt_DiscnctClick() {
     ClrStsAll();
-    if (job_running_) {
+    if (jobRunning()) {
         // The port stays with the running job until it has stopped between packets; its end
         // comes back here.
         stopJob();

@@ -200,7 +200,7 @@ void TForm1::setBlocked(const ecr::TStringDynArray& f) {
 }
 
 void TForm1::bt_FillClick() {
-    if (job_running_) {
+    if (jobRunning()) {
         // The model query is turned away: its step fails with 308 and the reading stops.
         msg_put(ToAnsi(W(WMsg::Error)) + " 308 (Model)");
         return;
@@ -311,7 +311,7 @@ void TForm1::bt_getp5Click() {
 }
 
 void TForm1::bt_gtStsClick() {
-    if (job_running_) {
+    if (jobRunning()) {
         // The first command is turned away; the read ends there.
         ShowerrWind(ecr::ErrCodeToStr(308));
         return;
@@ -419,7 +419,7 @@ void TForm1::bt_gtStsClick() {
 }
 
 void TForm1::GetSts1() {
-    if (job_running_) {
+    if (jobRunning()) {
         ShowerrWind(ecr::ErrCodeToStr(308));
         return;
     }

@@ -81,7 +81,7 @@ void TForm1::buildMenu() {
 void TForm1::ChangeWD1Click() {
     ClrStsAll();
     // A running transfer writes its reply files into the folder it started in.
-    if (job_running_) {
+    if (jobRunning()) {
         AllesKlar();
         return;
     }

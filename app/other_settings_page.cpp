@@ -6,12 +6,12 @@
 #include <QVBoxLayout>
 
 #include "console_group.h"
-#include "main_form.h"
+#include "page_host.h"
 #include "othersett_block.h"
 
 namespace app {
 
-OtherSettingsPage::OtherSettingsPage(TForm1& form, QWidget* parent) : BlockPage(form, parent) {
+OtherSettingsPage::OtherSettingsPage(PageHost& form, QWidget* parent) : BlockPage(form, parent) {
     setObjectName("othersettsheet");
     auto* v = new QVBoxLayout(this);
     v->addWidget(makeToolbar("OtherToolbar", "bt_getp7", "bt_putp7", "Button16", "bt_svPrf7",

@@ -11,7 +11,7 @@ class OtherSettingsPage : public BlockPage {
     Q_OBJECT
 
   public:
-    explicit OtherSettingsPage(TForm1& form, QWidget* parent = nullptr);
+    explicit OtherSettingsPage(PageHost& form, QWidget* parent = nullptr);
 
     void bt_getp7Click();
     void bt_putp7Click();

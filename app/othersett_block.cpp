@@ -14,7 +14,7 @@
 
 #include "block_page.h"
 #include "block_parts.h"
-#include "main_form.h"
+#include "page_host.h"
 
 namespace app {
 
@@ -124,7 +124,7 @@ OtherSettBlock::OtherSettBlock(BlockPage& page, QWidget* parent) : QWidget(paren
     dbg->setObjectName("btDbg");
     dbg->setToolTip("Debug Info");
     dbg->setFixedWidth(28);
-    connect(dbg, &QPushButton::clicked, &page_.form(), &TForm1::btDbgClick);
+    connect(dbg, &QPushButton::clicked, this, [this] { page_.form().btDbgClick(); });
     v->addWidget(dbg, 0, Qt::AlignLeft);
 
     connect(block::HiddenButton(this, "bt_rdslctdETC", "R"), &QPushButton::clicked, this,
@@ -148,8 +148,9 @@ void OtherSettBlock::bt_wrslctdETCClick() {
 BlockWork OtherSettBlock::prepareRead() {
     QPointer<OtherSettBlock> self(this);
     // The passwords block of the settings page shows the two passwords read here.
-    QPointer<QLineEdit> srvpwd = page_.form().findChild<QLineEdit*>("srvpwd");
-    QPointer<QLineEdit> admpwd = page_.form().findChild<QLineEdit*>("admpwd");
+    QWidget* window = page_.window();
+    QPointer<QLineEdit> srvpwd = window->findChild<QLineEdit*>("srvpwd");
+    QPointer<QLineEdit> admpwd = window->findChild<QLineEdit*>("admpwd");
     return [self, srvpwd, admpwd](BlockRun& r) {
         r.clrStsAll();
         auto fill = [&r, self](auto fn) {

@@ -10,7 +10,7 @@
 
 #include "block_page.h"
 #include "block_parts.h"
-#include "main_form.h"
+#include "page_host.h"
 #include "result_codes.h"
 
 namespace app {
@@ -103,7 +103,7 @@ BlockWork RcptOtherBlock::prepareWrite() {
         {std::string("write_table;19;1;") + (smallfont_->isChecked() ? "1;" : "0;"),
          WMsg::LbRcptEjSmallFont},
     };
-    TForm1* form = &page_.form();
+    PageHost* form = &page_.form();
     return [values, form](BlockRun& r) {
         // The register may refuse the interval, which its keyboard sets: the values after a
         // refused one are still sent, and each refusal is reported with its value's name.

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
-#include "main_form.h"
+#include "page_host.h"
 #include "receipt_blocks.h"
 
 namespace app {
@@ -36,7 +36,7 @@ const std::pair<const char*, const char*> kBoxHints[] = {
 
 }  // namespace
 
-ReceiptPage::ReceiptPage(TForm1& form, QWidget* parent) : BlockPage(form, parent) {
+ReceiptPage::ReceiptPage(PageHost& form, QWidget* parent) : BlockPage(form, parent) {
     setObjectName("rcptsheet");
     auto* v = new QVBoxLayout(this);
     v->addWidget(makeToolbar("RcptToolbar", "bt_getp3", "bt_putp3", "bt_seldeselallp3", "bt_svPrfE",

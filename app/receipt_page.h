@@ -11,7 +11,7 @@ class ReceiptPage : public BlockPage {
     Q_OBJECT
 
   public:
-    explicit ReceiptPage(TForm1& form, QWidget* parent = nullptr);
+    explicit ReceiptPage(PageHost& form, QWidget* parent = nullptr);
 
     // --- toolbar ---
     void bt_getp3Click();

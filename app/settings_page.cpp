@@ -19,7 +19,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "main_form.h"
+#include "page_host.h"
 
 namespace app {
 
@@ -77,7 +77,7 @@ const BlockDef kBlocks[] = {
 
 }  // namespace
 
-SettingsPage::SettingsPage(TForm1& form, QWidget* parent) : BlockPage(form, parent) {
+SettingsPage::SettingsPage(PageHost& form, QWidget* parent) : BlockPage(form, parent) {
     setObjectName("SettSheet");
     auto* v = new QVBoxLayout(this);
     QWidget* bar = makeToolbar("SettToolbar", "bt_getp2", "bt_putp2", "bt_seldeselallp2",
@@ -379,7 +379,7 @@ QWidget* SettingsPage::buildTax() {
     pre->setVisible(false);
     connect(pre, &QPushButton::clicked, this, &SettingsPage::preVATClick);
     // The switch is there only in test mode; hiding it leaves the block's view as it is.
-    connect(&form(), &TForm1::testModeChanged, pre, &QWidget::setVisible);
+    form().onTestModeChanged(pre, [pre](bool on) { pre->setVisible(on); });
     auto* get = new QPushButton("R");
     get->setObjectName("bt_getvat");
     get->setVisible(false);
@@ -472,12 +472,7 @@ void SettingsPage::preVATClick() {
 }
 
 void SettingsPage::cb_timerClick() {
-    if (auto* t = form().findChild<QTimer*>("Timer1")) {
-        if (child<QCheckBox>("cb_timer")->isChecked())
-            t->start();
-        else
-            t->stop();
-    }
+    form().setStatusTimer(child<QCheckBox>("cb_timer")->isChecked());
 }
 
 // --- batches ---

@@ -19,7 +19,7 @@ class SettingsPage : public BlockPage {
     Q_OBJECT
 
   public:
-    explicit SettingsPage(TForm1& form, QWidget* parent = nullptr);
+    explicit SettingsPage(PageHost& form, QWidget* parent = nullptr);
 
     // --- toolbar (the connection page's send and select buttons run these too) ---
     void bt_getp2Click();

@@ -11,7 +11,7 @@
 
 #include "cmd_text.h"
 #include "codecs.h"
-#include "main_form.h"
+#include "page_host.h"
 #include "settings_page.h"
 
 namespace app {

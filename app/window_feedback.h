@@ -4,21 +4,21 @@
 
 #include <QString>
 
-#include "main_form.h"
+#include "page_host.h"
 #include "profile_feedback.h"
 
 namespace app {
 
 class WindowFeedback : public profiles::Feedback {
   public:
-    explicit WindowFeedback(TForm1& form) : form_(form) {}
+    explicit WindowFeedback(PageHost& form) : form_(form) {}
     void Log(const std::string& line) override { form_.msg_put(QString::fromStdString(line)); }
     void ErrorDialog(const std::string& text) override {
         form_.DlgVM(1, QString::fromStdString(text));
     }
 
   private:
-    TForm1& form_;
+    PageHost& form_;
 };
 
 }  // namespace app

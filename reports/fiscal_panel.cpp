@@ -19,7 +19,7 @@
 
 #include "fm_daily.h"
 #include "fm_range.h"
-#include "main_form.h"
+#include "page_host.h"
 #include "open_file_dialog.h"
 #include "result_codes.h"
 
@@ -71,7 +71,7 @@ CalDate ToCal(const QDate& d) {
 
 }  // namespace
 
-FiscalPanel::FiscalPanel(app::TForm1& form, GridHost grid, QWidget* parent)
+FiscalPanel::FiscalPanel(app::PageHost& form, GridHost grid, QWidget* parent)
     : QWidget(parent), form_(form), grid_(std::move(grid)) {
     setObjectName(QStringLiteral("FiscalPanel"));
     auto* g = new QGridLayout(this);
@@ -162,10 +162,10 @@ FiscalPanel::FiscalPanel(app::TForm1& form, GridHost grid, QWidget* parent)
     connect(FmAccessCode, &QLineEdit::editingFinished, this, &FiscalPanel::FmAccessCodeChange);
 
     // The register buttons rest while a job runs; their own enabled state is the block's.
-    connect(&form_, &app::TForm1::jobStarted, this, [this] {
+    connect(&form_.jobs(), &app::JobRunner::jobStarted, this, [this] {
         for (QWidget* w : gates_) w->setEnabled(false);
     });
-    connect(&form_, &app::TForm1::jobFinished, this, [this] {
+    connect(&form_.jobs(), &app::JobRunner::jobFinished, this, [this] {
         for (QWidget* w : gates_) w->setEnabled(true);
     });
 }

@@ -22,7 +22,7 @@ class QPushButton;
 class QSpinBox;
 
 namespace app {
-class TForm1;
+class PageHost;
 }
 
 namespace reports {
@@ -31,7 +31,7 @@ class FiscalPanel : public QWidget {
     Q_OBJECT
 
   public:
-    FiscalPanel(app::TForm1& form, GridHost grid, QWidget* parent = nullptr);
+    FiscalPanel(app::PageHost& form, GridHost grid, QWidget* parent = nullptr);
 
     // "FM" of the report-files submenu of the goods panel's popup.
     QAction* fmItem() const { return FM1_; }
@@ -71,7 +71,7 @@ class FiscalPanel : public QWidget {
     // Clears the grid and shows a daily-records file; csv: the fetch's copy beside it.
     void showDaily(const std::filesystem::path& path, bool csv, bool opening);
 
-    app::TForm1& form_;
+    app::PageHost& form_;
     GridHost grid_;
     std::function<void(const std::string&)> commandSent_;
     QString from_, to_;

@@ -17,11 +17,13 @@
 
 #include "file_patterns.h"
 #include "file_work.h"
+#include "fiscal_panel.h"
 #include "goods_prepare.h"
 #include "goods_read.h"
 #include "goods_transfer.h"
 #include "goods_transfers.h"
-#include "main_form.h"
+#include "journal_view.h"
+#include "page_host.h"
 #include "pult.h"
 #include "reports_page.h"
 #include "result_codes.h"
@@ -52,8 +54,8 @@ char DecimalSep() {
 
 }  // namespace
 
-GoodsPanel::GoodsPanel(app::TForm1& form, ReportsPage& page)
-    : QObject(&page), form_(form), page_(page) {
+GoodsPanel::GoodsPanel(app::PageHost& form, ReportsPage& page, goods::GoodsTransfers& transfers)
+    : QObject(&page), form_(form), page_(page), transfers_(transfers) {
     setObjectName("GoodsPanel");
     hooks_.popup = [](QMenu& menu) { menu.popup(QCursor::pos()); };
 
@@ -76,11 +78,11 @@ GoodsPanel::GoodsPanel(app::TForm1& form, ReportsPage& page)
     connect(bt_getGds, &QPushButton::clicked, this, &GoodsPanel::bt_getGdsClick);
     connect(bt_sndGds, &QPushButton::clicked, this, &GoodsPanel::bt_sndGdsClick);
     connect(bt_stopGds, &QPushButton::clicked, this, &GoodsPanel::bt_stopGdsClick);
-    connect(&form_, &app::TForm1::jobStarted, this, &GoodsPanel::jobButtons);
-    connect(&form_, &app::TForm1::jobFinished, this, &GoodsPanel::jobButtons);
+    connect(&form_.jobs(), &app::JobRunner::jobStarted, this, &GoodsPanel::jobButtons);
+    connect(&form_.jobs(), &app::JobRunner::jobFinished, this, &GoodsPanel::jobButtons);
     buildMenu();
 
-    Pult = new TPult(&form_);
+    Pult = new TPult(form_.dialogParent());
 }
 
 QAction* GoodsPanel::item(QMenu* menu, const char* name, const char* caption, const char* hint) {
@@ -149,7 +151,10 @@ void GoodsPanel::adopt(const char* name) {
     for (QAction* a : XReports1_->actions())
         if (a->objectName() == n) mine = a;
     if (!mine) return;
-    for (QAction* a : form_.findChildren<QAction*>(n)) {
+    // The journal's and the fiscal-memory panel's own items stand in for the placeholders.
+    QList<QAction*> theirs = page_.journalView()->findChildren<QAction*>(n);
+    theirs += page_.fiscalPanel()->findChildren<QAction*>(n);
+    for (QAction* a : theirs) {
         if (a == mine) continue;
         XReports1_->insertAction(mine, a);
         XReports1_->removeAction(mine);
@@ -194,7 +199,7 @@ void GoodsPanel::view(GoodsViewer viewer, const QString& title) {
     r.title = title;
     r.filter = QString::fromUtf8(shape.filter.data(), static_cast<qsizetype>(shape.filter.size()));
     r.folder = QDir::currentPath();
-    const std::optional<QString> file = form_.desktop().chooseFile(&form_, r);
+    const std::optional<QString> file = form_.desktop().chooseFile(form_.dialogParent(), r);
     if (!file || file->isEmpty()) {
         if (goods_csv) setSendEnabled(false);
         return;
@@ -281,7 +286,7 @@ std::optional<QString> GoodsPanel::bt_gdsrepClick() {
     r.objectName = "OpenDialog";
     r.title = "Select file";
     r.filter = "Files Goods*.txt|Goods*.txt|Files Goods*.csv|Goods*.csv|All files *.* |*.*";
-    const std::optional<QString> file = form_.desktop().chooseFile(&form_, r);
+    const std::optional<QString> file = form_.desktop().chooseFile(form_.dialogParent(), r);
     if (!file || file->isEmpty()) return std::nullopt;
     return QString::fromStdString(goods::files::WithExtension(file->toStdString(), ".dat"));
 }
@@ -327,7 +332,7 @@ void GoodsPanel::bt_getGdsClick() {
     std::error_code ec;
     std::filesystem::remove(file, ec);
     auto status = std::make_shared<int>(static_cast<int>(goods::ReadOutcome::Status::Failed));
-    goods::GoodsTransfers* gt = form_.goodsTransfers();
+    goods::GoodsTransfers* gt = &transfers_;
     const bool started = form_.startJob(
         [gt, first, last, file, status](app::JobContext& ctx) {
             goods::GoodsTransfer t(ctx.link, gt->sinkFor(ctx));
@@ -381,7 +386,7 @@ void GoodsPanel::GdsInfo1Click() {
     r.title = W(WMsg::GfuOpen) + " " + W(WMsg::GfuFile);
     r.filter =
         "BIN files with PLU info from ECR (Goods*.bin)|Goods*.bin|All bin files (*.bin)|*.bin";
-    const std::optional<QString> file = form_.desktop().chooseFile(&form_, r);
+    const std::optional<QString> file = form_.desktop().chooseFile(form_.dialogParent(), r);
     if (!file || file->isEmpty()) return;
     form_.CurFileName = *file;
     form_.msg_put(W(WMsg::GfuOpen) + " " + W(WMsg::GfuFile) + ": " + QFileInfo(*file).fileName());
@@ -435,7 +440,7 @@ void GoodsPanel::bt_sndGdsClick() {
         form_.ShowerrWind(ecr::ErrCodeToStr(308));
         return;
     }
-    goods::GoodsTransfers* gt = form_.goodsTransfers();
+    goods::GoodsTransfers* gt = &transfers_;
     const QString cur = form_.CurFileName;
     const bool csv = QFileInfo(cur).suffix().toLower() == QLatin1String("csv");
     const bool bin = !csv && shownBin_.has_value();

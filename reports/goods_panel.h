@@ -19,7 +19,11 @@ class QMenu;
 class QPushButton;
 
 namespace app {
-class TForm1;
+class PageHost;
+}
+
+namespace goods {
+class GoodsTransfers;
 }
 
 namespace reports {
@@ -36,7 +40,8 @@ class GoodsPanel : public QObject {
         std::function<void(QMenu& menu)> popup;
     };
 
-    GoodsPanel(app::TForm1& form, ReportsPage& page);
+    // transfers: the goods page's register transfers, which the panel's read and write use.
+    GoodsPanel(app::PageHost& form, ReportsPage& page, goods::GoodsTransfers& transfers);
 
     Hooks& hooks() { return hooks_; }
     // A viewer reads its file; viewerFinished follows.
@@ -90,8 +95,9 @@ class GoodsPanel : public QObject {
     ReportGrid startGrid(int columns, int rows) const;
     void finish();
 
-    app::TForm1& form_;
+    app::PageHost& form_;
     ReportsPage& page_;
+    goods::GoodsTransfers& transfers_;
     Hooks hooks_;
     QMenu* XReports1_ = nullptr;
     bool busy_ = false;

@@ -19,6 +19,6 @@ if(TALVEXIO_GUI)
     ${CMAKE_CURRENT_SOURCE_DIR}/open_file_dialog.cpp)
   set_target_properties(reports_journal_page PROPERTIES AUTOMOC ON)
   target_include_directories(reports_journal_page PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-  target_link_libraries(reports_journal_page PUBLIC reports_journal reports_files talvexio_app
+  target_link_libraries(reports_journal_page PUBLIC reports_journal reports_files talvexio_host
     Qt6::Core Qt6::Gui Qt6::Widgets)
 endif()

@@ -15,7 +15,7 @@
 
 #include "ej_flags_dialog.h"
 #include "journal_grid_fill.h"
-#include "main_form.h"
+#include "page_host.h"
 #include "open_file_dialog.h"
 #include "result_codes.h"
 
@@ -54,7 +54,7 @@ struct Fetch {
 // The request on the bulk path into "ej.bin", with the bytes received so far in the status
 // bar. Runs on the worker with the link's exchange held.
 void transfer(app::JobContext& ctx, ecr::EcrLink& l, const std::string& payload, Fetch& out,
-              app::TForm1* form) {
+              app::PageHost* form) {
     auto show = [&ctx, form](size_t bytes, const std::string& packets) {
         ctx.gui([form, bytes, packets] {
             form->putSts(0, W(WMsg::EjBytesReceived).arg(bytes));
@@ -88,7 +88,7 @@ QString JournalFileName() {
 
 }  // namespace
 
-JournalView::JournalView(app::TForm1& form, GridHost grid, QWidget* buttonParent)
+JournalView::JournalView(app::PageHost& form, GridHost grid, QWidget* buttonParent)
     : QObject(buttonParent), form_(form), grid_(std::move(grid)), fill_(new JournalGridFill(this)) {
     setObjectName(QStringLiteral("JournalView"));
     connect(fill_, &JournalGridFill::ended, this, &JournalView::updateStop);
@@ -121,8 +121,8 @@ JournalView::JournalView(app::TForm1& form, GridHost grid, QWidget* buttonParent
     connect(MenuItem2_, &QAction::triggered, this, &JournalView::EjView1Click);
 
     // The request is register work: it rests while another job runs.
-    connect(&form_, &app::TForm1::jobStarted, this, [this] { GetEJ1_->setEnabled(false); });
-    connect(&form_, &app::TForm1::jobFinished, this, [this] { GetEJ1_->setEnabled(true); });
+    connect(&form_.jobs(), &app::JobRunner::jobStarted, this, [this] { GetEJ1_->setEnabled(false); });
+    connect(&form_.jobs(), &app::JobRunner::jobFinished, this, [this] { GetEJ1_->setEnabled(true); });
 }
 
 JournalView::~JournalView() = default;
@@ -155,7 +155,7 @@ void JournalView::GetEJ1Click() {
     }
     {
         TEJ_flags dialog(
-            request_, [this](const QString& text) { form_.DlgVM(0, text); }, &form_);
+            request_, [this](const QString& text) { form_.DlgVM(0, text); }, form_.dialogParent());
         form_.desktop().runModal(dialog);
     }
     if (!request_.ok) return;
@@ -169,7 +169,7 @@ void JournalView::GetEJ1Click() {
     }
     const std::string payload = std::string(kEjCommand) + body;
     auto out = std::make_shared<Fetch>();
-    app::TForm1* form = &form_;
+    app::PageHost* form = &form_;
     const bool started = form_.startJob(
         [this, out, payload, form](app::JobContext& ctx) {
             ecr::EcrLink& l = ctx.link;
@@ -284,7 +284,7 @@ void JournalView::render(std::vector<uint8_t> data, bool titles) {
     options.testMode = l.TestMode;
     options.dateSep = l.DateSep;
     options.timeSep = l.TimeSep;
-    app::TForm1* form = &form_;
+    app::PageHost* form = &form_;
     grid_.take();
     fill_->start(
         grid_, std::move(data), options, titles,

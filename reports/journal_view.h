@@ -23,7 +23,7 @@ class QPushButton;
 class QWidget;
 
 namespace app {
-class TForm1;
+class PageHost;
 }
 
 namespace reports {
@@ -35,7 +35,7 @@ class JournalView : public QObject {
 
   public:
     // The buttons are made children of buttonParent; the page places them.
-    JournalView(app::TForm1& form, GridHost grid, QWidget* buttonParent);
+    JournalView(app::PageHost& form, GridHost grid, QWidget* buttonParent);
     ~JournalView() override;
 
     QPushButton* gtEJ() const { return gtEJ_; }
@@ -75,7 +75,7 @@ class JournalView : public QObject {
     void rendered(const JournalStatus& status);
     void updateStop();
 
-    app::TForm1& form_;
+    app::PageHost& form_;
     GridHost grid_;
     std::function<void(QMenu&)> popup_;
     EjFlags request_;

@@ -3,12 +3,12 @@
 #include <QFileDialog>
 #include <QStringList>
 
-#include "main_form.h"
+#include "page_host.h"
 
 namespace reports {
 
-std::optional<QString> AskOpenFile(app::TForm1& form, const OpenFileAsk& ask) {
-    QFileDialog dialog(&form, ask.title, ask.folder, ask.filter);
+std::optional<QString> AskOpenFile(app::PageHost& form, const OpenFileAsk& ask) {
+    QFileDialog dialog(form.dialogParent(), ask.title, ask.folder, ask.filter);
     dialog.setObjectName(QString::fromLatin1(ask.objectName));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);

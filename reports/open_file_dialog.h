@@ -6,7 +6,7 @@
 #include <optional>
 
 namespace app {
-class TForm1;
+class PageHost;
 }
 
 namespace reports {
@@ -20,6 +20,6 @@ struct OpenFileAsk {
 };
 
 // The chosen file (it exists), or nothing when the dialog was cancelled.
-std::optional<QString> AskOpenFile(app::TForm1& form, const OpenFileAsk& ask);
+std::optional<QString> AskOpenFile(app::PageHost& form, const OpenFileAsk& ask);
 
 }  // namespace reports

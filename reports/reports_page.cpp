@@ -25,7 +25,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "main_form.h"
+#include "page_host.h"
 #include "result_codes.h"
 
 namespace reports {
@@ -105,7 +105,7 @@ struct WaitCursor {
 
 }  // namespace
 
-ReportsPage::ReportsPage(app::TForm1& form, QWidget* page)
+ReportsPage::ReportsPage(app::PageHost& form, QWidget* page)
     : QObject(page), form_(form), page_(page) {
     setObjectName("ReportsPage");
     hooks_.saveFile = [&form](QWidget* parent, const QString& filter,
@@ -171,8 +171,8 @@ ReportsPage::ReportsPage(app::TForm1& form, QWidget* page)
     }
 
     buildJournalViews();
-    connect(&form_, &app::TForm1::jobStarted, this, &ReportsPage::updateBusy);
-    connect(&form_, &app::TForm1::jobFinished, this, &ReportsPage::updateBusy);
+    connect(&form_.jobs(), &app::JobRunner::jobStarted, this, &ReportsPage::updateBusy);
+    connect(&form_.jobs(), &app::JobRunner::jobFinished, this, &ReportsPage::updateBusy);
     switchBlock();  // the window's status bar is not there yet: no ClrStsAll
 }
 

@@ -31,7 +31,7 @@ class QRadioButton;
 class QWidget;
 
 namespace app {
-class TForm1;
+class PageHost;
 class JobContext;
 struct JobResult;
 }  // namespace app
@@ -60,7 +60,7 @@ class ReportsPage : public QObject {
 
     // Builds the page's controls into page (the Repssheet tab, which holds the toolbar Panel28
     // and the status block).
-    ReportsPage(app::TForm1& form, QWidget* page);
+    ReportsPage(app::PageHost& form, QWidget* page);
     ~ReportsPage() override;
 
     Hooks& hooks() { return hooks_; }
@@ -208,7 +208,7 @@ class ReportsPage : public QObject {
     void autosize(bool all);
     void uncheck(const char* name);
 
-    app::TForm1& form_;
+    app::PageHost& form_;
     QWidget* page_;
     Hooks hooks_;
     ReportGridModel* model_ = nullptr;

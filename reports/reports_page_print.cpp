@@ -6,7 +6,7 @@
 
 #include "codecs.h"
 #include "link_worker.h"
-#include "main_form.h"
+#include "page_host.h"
 #include "reports_page.h"
 #include "result_codes.h"
 

@@ -5,7 +5,7 @@
 
 #include "codecs.h"
 #include "link_worker.h"
-#include "main_form.h"
+#include "page_host.h"
 #include "reports_page.h"
 #include "result_codes.h"
 
@@ -46,14 +46,14 @@ int32_t ReportsPage::send(app::JobContext& ctx, const std::string& line, ecr::TS
 void ReportsPage::statusRead(app::JobContext& ctx) {
     ecr::TStringDynArray f;
     const int32_t code = send(ctx, "get_status;", f);
-    app::TForm1* form = &form_;
+    app::PageHost* form = &form_;
     ctx.gui([form, code, f] { form->ShowSts1(code, f); });
 }
 
 bool ReportsPage::readPassword(app::JobContext& ctx, int table, bool inPanel, std::string& pwd) {
     ecr::TStringDynArray f;
     const int32_t code = send(ctx, "read_table;" + std::to_string(table) + ";1;", f);
-    app::TForm1* form = &form_;
+    app::PageHost* form = &form_;
     if (f[0] != "0") {
         ctx.gui([form, code, inPanel] {
             if (inPanel)
@@ -100,7 +100,7 @@ void ReportsPage::getReport(Reader reader, const std::string& line, const QStrin
     run([this, reader, line, file, saved, scratch, options](app::JobContext& ctx) {
         ecr::TStringDynArray f;
         const int32_t code = send(ctx, line, f);
-        app::TForm1* form = &form_;
+        app::PageHost* form = &form_;
         if (f[0] != "0") {
             ctx.gui([form, code] { form->ShowerrWind(ecr::ErrCodeToStr(code)); });
             return;

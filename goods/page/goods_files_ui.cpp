@@ -30,9 +30,8 @@
 #include "goods_html.h"
 #include "goods_page.h"
 #include "goods_spreadsheet.h"
-#include "main_form.h"
+#include "page_host.h"
 #include "packet_form.h"
-#include "reports_page.h"
 
 namespace goods {
 
@@ -59,7 +58,7 @@ constexpr const char* kSheetQuery = "SELECT * FROM [Goods$]";
 
 // --- construction ---
 
-GoodsFilesUi::GoodsFilesUi(app::TForm1& form, GoodsPage& page)
+GoodsFilesUi::GoodsFilesUi(app::PageHost& form, GoodsPage& page)
     : QObject(&page), form_(form), page_(page) {
     setObjectName("GoodsFilesUi");
     hooks_.popup = [](QMenu& menu) { menu.popup(QCursor::pos()); };
@@ -131,7 +130,7 @@ std::optional<QString> GoodsFilesUi::askSave(const char* filter, const char* pro
     r.filter = U(filter);
     r.proposed = U(proposed);
     r.askOverwrite = askOverwrite;
-    std::optional<QString> chosen = form_.desktop().chooseFile(&form_, r);
+    std::optional<QString> chosen = form_.desktop().chooseFile(form_.dialogParent(), r);
     if (!chosen) return std::nullopt;
     QString name = chosen->isEmpty() ? U(proposed) : *chosen;
     name = QString::fromStdString(files::WithExtension(name.toStdString(), ext));
@@ -148,7 +147,7 @@ std::optional<QString> GoodsFilesUi::askOpen(const QString& title, const char* f
     r.filter = U(filter);
     r.folder = QDir::currentPath();
     r.proposed = proposed;
-    return form_.desktop().chooseFile(&form_, r);
+    return form_.desktop().chooseFile(form_.dialogParent(), r);
 }
 
 bool GoodsFilesUi::confirmReplace(const QString& file) {
@@ -468,14 +467,12 @@ void GoodsFilesUi::GoodsToExcel(bool excel) {
 
 void GoodsFilesUi::csv3Click() {
     if (busy_) return;
-    reports::ReportsPage* reports = form_.reportsPage();
-    auto* send = form_.findChild<QPushButton*>("bt_sndGds");
-    if (reports) reports->bt_clrRepClick();
-    if (send) send->setEnabled(true);
+    form_.clearReportGrid();
+    form_.setGoodsSendEnabled(true);
     const std::optional<QString> file = askOpen("Open file", "CSV files (*.csv)|*.csv", QString());
     if (!file) return;
     if (file->isEmpty()) {
-        if (send) send->setEnabled(false);
+        form_.setGoodsSendEnabled(false);
         return;
     }
     form_.CurFileName = *file;

@@ -19,7 +19,7 @@ class QAction;
 class QMenu;
 
 namespace app {
-class TForm1;
+class PageHost;
 }
 
 namespace goods {
@@ -36,7 +36,7 @@ class GoodsFilesUi : public QObject {
     };
 
     // Builds the two menus on page and binds its buttons bt_DBsvas, bt_loadtodbfrom and bt1.
-    GoodsFilesUi(app::TForm1& form, GoodsPage& page);
+    GoodsFilesUi(app::PageHost& form, GoodsPage& page);
 
     Hooks& hooks() { return hooks_; }
     // A file is being read or written; the file commands wait for it (fileJobFinished).
@@ -109,7 +109,7 @@ class GoodsFilesUi : public QObject {
     // with the old one kept, the table connected again. False when something stopped it.
     bool replaceTable(const std::string& packet);
 
-    app::TForm1& form_;
+    app::PageHost& form_;
     GoodsPage& page_;
     Hooks hooks_;
     bool busy_ = false;

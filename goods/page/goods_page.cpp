@@ -33,7 +33,7 @@
 #include "base_params.h"
 #include "cds_file.h"
 #include "goods_templates.h"
-#include "main_form.h"
+#include "page_host.h"
 #include "result_codes.h"
 
 namespace goods {
@@ -169,7 +169,7 @@ class GridDelegate : public QStyledItemDelegate {
 
 // --- construction ---
 
-GoodsPage::GoodsPage(app::TForm1& form, QWidget* parent) : QWidget(parent), form_(form) {
+GoodsPage::GoodsPage(app::PageHost& form, QWidget* parent) : QWidget(parent), form_(form) {
     setObjectName("DBsheet");
     model_ = new GoodsModel(table_, this);
     auto* v = new QVBoxLayout(this);
@@ -191,8 +191,8 @@ GoodsPage::GoodsPage(app::TForm1& form, QWidget* parent) : QWidget(parent), form
     buildMenus();
 
     // The register buttons of the block rest while a job runs.
-    connect(&form_, &app::TForm1::jobStarted, this, &GoodsPage::gdbpButtons);
-    connect(&form_, &app::TForm1::jobFinished, this, &GoodsPage::gdbpButtons);
+    connect(&form_.jobs(), &app::JobRunner::jobStarted, this, &GoodsPage::gdbpButtons);
+    connect(&form_.jobs(), &app::JobRunner::jobFinished, this, &GoodsPage::gdbpButtons);
     // A refusal is shown once the grid has closed its editor, so the message box never
     // comes up in the middle of the editor's own focus handling.
     connect(model_, &GoodsModel::editRefused, this, &GoodsPage::showEditRefusal,
@@ -716,7 +716,7 @@ void GoodsPage::getemptyDB() {
 }
 
 void GoodsPage::mn_C() {
-    if (auto* tabs = form_.findChild<QTabWidget*>("DataExchange")) tabs->setVisible(true);
+    form_.showPages();
     for (int c = 0; c < model_->columnCount(); ++c)
         DBGrid1->setColumnHidden(c, GoodsModel::columnField(c) == Field::ChQty);
     DBNavigator2->show();
@@ -926,7 +926,7 @@ void GoodsPage::filterstrChange() {
 namespace {
 
 // An input dialog through the window's desktop, so tests answer it; nullopt when cancelled.
-std::optional<QString> InputQuery(app::TForm1& form, QWidget* parent, const QString& caption,
+std::optional<QString> InputQuery(app::PageHost& form, QWidget* parent, const QString& caption,
                                   const QString& prompt, const QString& value) {
     QDialog dialog(parent);
     dialog.setObjectName("InputQuery");
@@ -1115,7 +1115,7 @@ int GoodsPage::takeGdsSelMode() {
 namespace {
 
 // A refused step: its error dialog, or only a log line when a stop ended it.
-void StepFailed(app::JobContext& ctx, app::TForm1& form, int32_t code) {
+void StepFailed(app::JobContext& ctx, app::PageHost& form, int32_t code) {
     const bool stopped = ctx.stopped();
     ctx.gui([&form, code, stopped] {
         if (stopped && code == 314)
@@ -1125,7 +1125,7 @@ void StepFailed(app::JobContext& ctx, app::TForm1& form, int32_t code) {
     });
 }
 
-void BadReply(app::JobContext& ctx, app::TForm1& form, const std::string& error) {
+void BadReply(app::JobContext& ctx, app::PageHost& form, const std::string& error) {
     ctx.gui([&form, error] { form.ShowerrWind(app::ToAnsi(FromUtf8(error))); });
 }
 
@@ -1137,7 +1137,7 @@ bool Refused(const ecr::TStringDynArray& f) {
 
 void GoodsPage::bt_getdbpClick() {
     form_.ClrStsAll();
-    app::TForm1& form = form_;
+    app::PageHost& form = form_;
     const bool started = form_.startJob([this, &form](app::JobContext& ctx) {
         ecr::TStringDynArray f;
         int32_t code = ctx.exec(std::string(kGdbpReadLockLine), f);
@@ -1162,7 +1162,7 @@ void GoodsPage::bt_setdbpClick() {
     form_.ClrStsAll();
     const std::string lock_line = GdbpWriteLockLine(glbldsblrecnt1->isChecked());
     const std::string range_line = GdbpWriteRangeLine(SpinEdit10->value(), SpinEdit11->value());
-    app::TForm1& form = form_;
+    app::PageHost& form = form_;
     const bool started = form_.startJob([&form, lock_line, range_line](app::JobContext& ctx) {
         ecr::TStringDynArray f;
         int32_t code = ctx.exec(lock_line, f);

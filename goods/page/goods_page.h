@@ -30,7 +30,7 @@ class QTableView;
 class QToolButton;
 
 namespace app {
-class TForm1;
+class PageHost;
 }
 
 namespace goods {
@@ -41,7 +41,7 @@ class GoodsPage : public QWidget {
     Q_OBJECT
 
   public:
-    explicit GoodsPage(app::TForm1& form, QWidget* parent = nullptr);
+    explicit GoodsPage(app::PageHost& form, QWidget* parent = nullptr);
     ~GoodsPage() override;
 
     // --- the table ---
@@ -241,7 +241,7 @@ class GoodsPage : public QWidget {
     bool saveTable(QString* error);
     void closeTable();
 
-    app::TForm1& form_;
+    app::PageHost& form_;
     GoodsTable table_;
     GoodsModel* model_ = nullptr;
     GridDelegate* delegate_ = nullptr;

@@ -29,7 +29,7 @@
 #include "goods_read.h"
 #include "goods_text.h"
 #include "grid_sort.h"
-#include "main_form.h"
+#include "page_host.h"
 #include "result_codes.h"
 #include "wrt_gds.h"
 
@@ -50,7 +50,7 @@ QString A(const std::string& cp1251) {
 
 }  // namespace
 
-GoodsTransfers::GoodsTransfers(app::TForm1& form, GoodsPage& page)
+GoodsTransfers::GoodsTransfers(app::PageHost& form, GoodsPage& page)
     : QObject(&page), form_(form), page_(page) {
     setObjectName("GoodsTransfers");
     // The way to end a running transfer between packets.
@@ -85,8 +85,8 @@ GoodsTransfers::GoodsTransfers(app::TForm1& form, GoodsPage& page)
     connect(page_.RcrdsDlt, &QAction::triggered, this, &GoodsTransfers::RcrdsDltClick);
     connect(bt_stopTransfer, &QPushButton::clicked, this, &GoodsTransfers::bt_stopTransferClick);
 
-    connect(&form_, &app::TForm1::jobStarted, this, &GoodsTransfers::jobButtons);
-    connect(&form_, &app::TForm1::jobFinished, this, &GoodsTransfers::jobButtons);
+    connect(&form_.jobs(), &app::JobRunner::jobStarted, this, &GoodsTransfers::jobButtons);
+    connect(&form_.jobs(), &app::JobRunner::jobFinished, this, &GoodsTransfers::jobButtons);
 }
 
 // --- helpers ---
@@ -120,7 +120,7 @@ std::filesystem::path GoodsTransfers::workDir() const {
 }
 
 TransferSink GoodsTransfers::sinkFor(app::JobContext& ctx) {
-    app::TForm1* f = &form_;
+    app::PageHost* f = &form_;
     TransferSink s;
     s.log = [&ctx, f](const std::string& t) { ctx.gui([f, t] { f->msg_put(t); }); };
     s.error = [&ctx, f](const std::string& t) { ctx.gui([f, t] { f->ShowerrWind(t); }); };
@@ -160,7 +160,7 @@ void GoodsTransfers::paintGroup(QWidget* group, bool on) {
 
 std::optional<QString> GoodsTransfers::openFile(const QString& title, const QStringList& filters,
                                                 const QString& proposed) {
-    QFileDialog dialog(&form_, title, QDir::currentPath());
+    QFileDialog dialog(form_.dialogParent(), title, QDir::currentPath());
     dialog.setObjectName("OpenDialog");
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -293,7 +293,7 @@ bool GoodsTransfers::prepareGoods() {
 
 bool GoodsTransfers::askWriteMode() {
     WrtGdsState s;
-    TWrtGds dialog(s, QString::number(PreparedCount), &form_);
+    TWrtGds dialog(s, QString::number(PreparedCount), form_.dialogParent());
     form_.desktop().runModal(dialog);
     form_.OkFlag = s.OkFlag;
     WrAddMode = s.WrAddMode;
@@ -445,7 +445,7 @@ void GoodsTransfers::bt_putqtyClick() {
 
 void GoodsTransfers::setAllShown(const char* field_name) {
     const Field field = std::string_view(field_name) == "CHQTY" ? Field::ChQty : Field::Qty;
-    QInputDialog dialog(&form_);
+    QInputDialog dialog(form_.dialogParent());
     dialog.setObjectName("InputDialog");
     dialog.setWindowTitle(W(WMsg::GdsQtyCaption));
     dialog.setLabelText(W(WMsg::GdsEnterValue));

@@ -20,7 +20,7 @@ class QWidget;
 
 namespace app {
 class JobContext;
-class TForm1;
+class PageHost;
 }  // namespace app
 
 namespace goods {
@@ -30,7 +30,7 @@ class GoodsPage;
 class GoodsTransfers : public QObject {
     Q_OBJECT
   public:
-    GoodsTransfers(app::TForm1& form, GoodsPage& page);
+    GoodsTransfers(app::PageHost& form, GoodsPage& page);
 
     // --- reading ---
     void Button2Click();
@@ -91,7 +91,7 @@ class GoodsTransfers : public QObject {
     void jobButtons();
     void paintGroup(QWidget* group, bool on);
 
-    app::TForm1& form_;
+    app::PageHost& form_;
     GoodsPage& page_;
 };
 
