@@ -284,20 +284,27 @@ void GoodsFilesUiTest::failedImportChangesNothing_data() {
 
     goods::GoodsTable t;
     t.ReplaceAll(goods_test::FiveGoods());
-    std::string packet = goods::WriteDataPacket(t, false);
-    const auto at = packet.find("Dep=\"3\"");
+    std::string packet = goods::WriteXmlPacket(t, false);
+    const auto at = packet.find("Price=\"8\"");
     QVERIFY(at != std::string::npos);
-    packet.replace(at, 7, "Dep=\"99\"");
-    QTest::newRow("xml, bad department on row 3") << "utf8xml1"
-                                                  << "bad.xml" << QByteArray::fromStdString(packet)
-                                                  << "" << QStringList({"bad.xml", "3"}) << "";
+    packet.replace(at, 9, "Price=\"abc\"");
+    QTest::newRow("xml, bad price on row 3")
+        << "utf8xml1"
+        << "bad.xml" << QByteArray::fromStdString(packet) << ""
+        << QStringList({"bad.xml, запись 3: Price: 'abc' не является числом"}) << "";
     QTest::newRow("xml, a file of another kind")
         << "utf8xml1"
         << "bad.xml" << csv << "" << QStringList({"bad.xml"}) << "";
-    QTest::newRow("cds, the binary packet")
+    QTest::newRow("cds, a binary packet cut short")
         << "default1"
         << "old.cds" << QByteArray("\x96\x19\xE0\xBD\x01\x00\x00\x00", 8) << ""
-        << QStringList({"old.cds", "двоичный пакет данных не поддерживается"}) << "";
+        << QStringList({"old.cds: файл поврежден (файл обрывается)"}) << "";
+    std::string binary = goods::WriteBinaryPacket(t, false);
+    binary.resize(binary.size() - 3);
+    QTest::newRow("cds, the last record cut short")
+        << "default1"
+        << "cut.cds" << QByteArray::fromStdString(binary) << ""
+        << QStringList({"cut.cds: файл поврежден (запись 5: файл обрывается)"}) << "";
     QTest::newRow("spreadsheet, a text in Price on row 3")
         << "ExcelADO1"
         << "bad.xlsx" << QByteArray() << "bad" << QStringList({"Ошибка преобразования."})
@@ -524,9 +531,9 @@ void GoodsFilesUiTest::defaultNamesAndFilters() {
         QCOMPARE(w.fx.form->CurFileName, w.fx.path(c.written));
         QFile::remove(w.fx.path(c.written));
     }
-    // The ".cds" export is the XML data packet.
+    // The ".cds" export is the binary data packet.
     QVERIFY(w.run("svAscds", "x.cds"));
-    QVERIFY(readFile(w.fx.path("x.cds")).rfind("<?xml", 0) == 0);
+    QVERIFY(readFile(w.fx.path("x.cds")).rfind("\x96\x19\xE0\xBD", 0) == 0);
     // Cancelled: nothing written, nothing said.
     w.fx.desktop.messages.clear();
     QVERIFY(w.run("CSV2", std::nullopt));
