@@ -130,6 +130,7 @@ class GoodsFilesUiTest : public QObject {
     void roundTrip_data();
     void roundTrip();
     void exportsShownRecordsOnly();
+    void binaryPacketsEverywhere();
     void failedImportChangesNothing_data();
     void failedImportChangesNothing();
     void replacingImportKeepsOldTable();
@@ -264,6 +265,46 @@ void GoodsFilesUiTest::exportsShownRecordsOnly() {
     QVERIFY(goods::ReadDataPacket(readFile(w.fx.path("two.xml")), rows, &error));
     QCOMPARE(rows.size(), size_t(2));
     QVERIFY(w.page->DBGrid1->isVisible());  // shown again after the export
+}
+
+// goods.cds opens and goes back as the binary packet; the "Бінарний" export of a filtered view
+// holds the shown records in view order; both imports take either form.
+void GoodsFilesUiTest::binaryPacketsEverywhere() {
+    const std::string magic = "\x96\x19\xE0\xBD";
+    Window w(hardGoods());
+    QVERIFY(w.page->tableOpen());
+    QVERIFY(w.records() == hardGoods());
+    QVERIFY(w.page->table().SetFilter("Code > 50"));
+    w.page->table().SortBy(Field::Code, false);
+    QCOMPARE(w.page->table().ViewCount(), size_t(3));
+    QVERIFY(w.run("svAscds", "shown.cds"));
+    const std::string shown = readFile(w.fx.path("shown.cds"));
+    QVERIFY(shown.rfind(magic, 0) == 0);
+    std::vector<GoodsRecord> rows;
+    std::string error;
+    QVERIFY2(goods::ReadDataPacket(shown, rows, &error), error.c_str());
+    QCOMPARE(rows.size(), size_t(3));
+    QCOMPARE(rows[0].Code(), 999999);
+    QCOMPARE(rows[2].Code(), 77);
+
+    QVERIFY(w.page->bt_DataOffClick());
+    QCOMPARE(readFile(w.fx.path("goods.cds")), goods::WriteBinaryPacket(hardGoods()));
+    w.page->bt_dataonClick();
+    QVERIFY(w.records() == hardGoods());
+
+    // The binary import, and the XML item given a binary file: the new goods.cds is binary.
+    for (const char* item : {"default1", "utf8xml1"}) {
+        w.page->table().ReplaceAll(goods_test::FiveGoods());
+        QVERIFY(w.run(item, "shown.cds"));
+        QVERIFY(w.page->tableOpen());
+        QVERIFY2(w.records() == rows, item);
+        QCOMPARE(readFile(w.fx.path("goods.cds")), shown);
+    }
+    // An XML file through the binary item.
+    writeFile(w.fx.path("five.xml"), goods::WriteXmlPacket(goods_test::FiveGoods()));
+    QVERIFY(w.run("default1", "five.xml"));
+    QVERIFY(w.records() == goods_test::FiveGoods());
+    QVERIFY(readFile(w.fx.path("goods.cds")).rfind(magic, 0) == 0);
 }
 
 void GoodsFilesUiTest::failedImportChangesNothing_data() {
