@@ -1,4 +1,4 @@
-// File names and dialog filters without regard to case, and the refusal of the binary packet.
+// File names and dialog filters without regard to case, and the packet form told by its bytes.
 #include <gtest/gtest.h>
 
 #include <string>
