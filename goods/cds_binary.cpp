@@ -17,7 +17,8 @@ std::string Msg(WMsg id, std::initializer_list<std::string_view> args = {}) {
 
 uint64_t LoadLE(const char* p, size_t n) {
     uint64_t v = 0;
-    for (size_t k = 0; k < n; ++k) v |= static_cast<uint64_t>(static_cast<unsigned char>(p[k])) << (8 * k);
+    for (size_t k = 0; k < n; ++k)
+        v |= static_cast<uint64_t>(static_cast<unsigned char>(p[k])) << (8 * k);
     return v;
 }
 
@@ -148,8 +149,8 @@ bool ReadLayout(std::string_view bytes, Layout& out, std::string* reason) {
     (void)word;
     if (header != kHeaderSize) return fail(Msg(WMsg::GdsFileBadHeader));
     if (fields > kMaxFields)
-        return fail(Msg(WMsg::GdsFileTooManyFields,
-                        {std::to_string(fields), std::to_string(kMaxFields)}));
+        return fail(
+            Msg(WMsg::GdsFileTooManyFields, {std::to_string(fields), std::to_string(kMaxFields)}));
     if (data_at < kHeaderSize) return fail(Msg(WMsg::GdsFileBadHeader));
     if (data_at > bytes.size()) return fail(Msg(WMsg::GdsFileTruncated));
     // The definitions and properties live between the header and the first record.
@@ -327,7 +328,8 @@ void WriteRecord(std::string& out, const std::vector<FieldDef>& fields, const Ce
         }
         if (f.varying()) {
             const uint64_t n = c.raw.size();
-            for (uint16_t b = 0; b < f.size; ++b) out.push_back(static_cast<char>((n >> (8 * b)) & 0xFF));
+            for (uint16_t b = 0; b < f.size; ++b)
+                out.push_back(static_cast<char>((n >> (8 * b)) & 0xFF));
             out += c.raw;
         } else {
             out += c.raw.substr(0, f.size);

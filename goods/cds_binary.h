@@ -41,7 +41,8 @@ struct Property {
     std::string name;
     uint16_t size = 0;
     uint16_t type = 0;
-    std::string value;  // as stored: an array's count and elements, a length prefix and bytes, or size bytes
+    std::string value;  // as stored: an array's count and elements, a length prefix and bytes, or
+                        // size bytes
 };
 
 struct FieldDef {

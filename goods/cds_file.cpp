@@ -432,9 +432,9 @@ class PacketReader {
     std::string checkFields() {
         sawFields_ = true;
         if (extraFields_)
-            return Format(WText(WMsg::GdsFileTooManyFields),
-                          {std::to_string(columns_.size() + extraFields_),
-                           std::to_string(cds::kMaxFields)});
+            return Format(
+                WText(WMsg::GdsFileTooManyFields),
+                {std::to_string(columns_.size() + extraFields_), std::to_string(cds::kMaxFields)});
         for (Field f : kStoredOrder)
             if (!have_[Index(f)]) return Format(WText(WMsg::GdsFileNoField), {FieldName(f)});
         return {};
@@ -581,8 +581,8 @@ void PutBinaryRow(std::string& out, const GoodsRecord& r) {
                                         .value_or(0));
                 break;
             case FieldType::Byte:
-                out.push_back(static_cast<char>(f == Field::Dep ? r.Dep().value_or(0)
-                                                                : r.Tax().value_or(0)));
+                out.push_back(
+                    static_cast<char>(f == Field::Dep ? r.Dep().value_or(0) : r.Tax().value_or(0)));
                 break;
             default:
                 cds::PutU64(out, static_cast<uint64_t>(f == Field::Code ? r.Code().value_or(0)
@@ -665,8 +665,8 @@ std::string SetFromCell(GoodsRecord& r, Field f, const cds::FieldDef& col, std::
         const unsigned bits = static_cast<unsigned>(raw.size() * 8);
         if (base == cds::kInt) {
             const uint64_t sign = bits < 64 ? (uint64_t{1} << (bits - 1)) : 0;
-            const int64_t i = bits < 64 ? static_cast<int64_t>((u ^ sign) - sign)
-                                        : static_cast<int64_t>(u);
+            const int64_t i =
+                bits < 64 ? static_cast<int64_t>((u ^ sign) - sign) : static_cast<int64_t>(u);
             v = Value::Of(i);
         } else if (u > static_cast<uint64_t>(INT64_MAX)) {
             v = Value::Of(static_cast<double>(u));  // no 64-bit field of ours holds it

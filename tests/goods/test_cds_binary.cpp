@@ -4,11 +4,11 @@
 // its file unchanged.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cfloat>
 #include <climits>
-#include <filesystem>
-#include <array>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "cds_binary.h"
@@ -100,9 +100,8 @@ TEST(BinaryGoodsFile, IsLaidOutFieldByFieldAsThePlatformWritesIt) {
     ASSERT_TRUE(r.SetBool(Field::X, true));
     ASSERT_TRUE(r.SetBool(Field::Snglsl, true));
     // Barcode, Qty, Tax and ChQty empty: null flags of fields 4, 6, 7 and 12.
-    const std::string record = std::string(1, '\0') +
-                               std::string("\x00\x51\x00\x01", 4) +
-                               U16(1) + I64(7) + std::string(1, '\x03') + F64(12.5) +
+    const std::string record = std::string(1, '\0') + std::string("\x00\x51\x00\x01", 4) + U16(1) +
+                               I64(7) + std::string(1, '\x03') + F64(12.5) +
                                std::string("\x02\x16\x04", 3) + U16(0) + U16(0) + U16(0) + U16(1);
     const std::string expected = Header(13, 1, GoodsDefs()) + record;
     EXPECT_EQ(goods::WriteBinaryPacket(std::vector<GoodsRecord>{r}), expected);
@@ -145,13 +144,13 @@ TEST(BinaryGoodsFile, TakesEveryPlainFieldTypeAndItsNull) {
     std::memcpy(q.data(), &qty, 4);
     const std::string name = ecr::Utf16ToCp1251(u"Молоко");
     const int32_t day = cds::DayNumber(2024, 2, 29);
-    const std::string full =
-        std::string(1, '\0') + std::string(5, '\0') + U32(42) +
-        std::string(1, static_cast<char>(name.size())) + name + U16(1) + U16(64) + U32(150) +
-        I64(4820000000001) + q + U32(2) + U16(0) + U16(1) + U16(0) + U16(1) +
-        std::string(1, '\xFE') + U32(static_cast<uint32_t>(day)) + U32(3723004) +
-        F64(day * 86400000.0 + 3723004) + U32(3) + "\x01\x02\x03" + U16(4) +
-        std::string("a\0b\0", 4);
+    const std::string full = std::string(1, '\0') + std::string(5, '\0') + U32(42) +
+                             std::string(1, static_cast<char>(name.size())) + name + U16(1) +
+                             U16(64) + U32(150) + I64(4820000000001) + q + U32(2) + U16(0) +
+                             U16(1) + U16(0) + U16(1) + std::string(1, '\xFE') +
+                             U32(static_cast<uint32_t>(day)) + U32(3723004) +
+                             F64(day * 86400000.0 + 3723004) + U32(3) + "\x01\x02\x03" + U16(4) +
+                             std::string("a\0b\0", 4);
     // Every field null but the Booleans (0x55: four null fields a byte).
     const std::string empty = std::string(1, '\0') + std::string("\x45\x55\x00\x55\x05", 5) +
                               U16(0) + U16(0) + U16(0) + U16(0) + U16(0);
@@ -208,9 +207,8 @@ TEST(BinaryGoodsFile, OpensAndKeepsWhatTheEditorsWouldRefuse) {
     GoodsRecord odd2;
     ASSERT_TRUE(odd2.SetStoredText(Field::Code, "1234567"));
     ASSERT_TRUE(odd2.SetStoredText(Field::Dep, "255"));  // tax left empty
-    for (const std::string& packet :
-         {goods::WriteBinaryPacket(std::vector<GoodsRecord>{odd, odd2}),
-          goods::WriteXmlPacket(std::vector<GoodsRecord>{odd, odd2})}) {
+    for (const std::string& packet : {goods::WriteBinaryPacket(std::vector<GoodsRecord>{odd, odd2}),
+                                      goods::WriteXmlPacket(std::vector<GoodsRecord>{odd, odd2})}) {
         Write("goods.cds", packet);
         GoodsTable t;
         std::string error;
@@ -279,7 +277,8 @@ TEST(BinaryGoodsFile, RefusesDamagedPacketsAndKeepsTheTableAndItsFile) {
          prefix + "запись 5: файл обрывается)"},
         {"more records than the data", withCount(1000000), prefix + "файл обрывается)"},
         {"a record count one too many", withCount(2), prefix + "запись 2: файл обрывается)"},
-        {"length past the width", long_name, prefix + "запись 1: поле Name: значение длиннее поля)"},
+        {"length past the width", long_name,
+         prefix + "запись 1: поле Name: значение длиннее поля)"},
         {"length past the end", past_end, prefix + "запись 1: файл обрывается)"},
         {"header size that lies", lying, prefix + "неверный заголовок двоичного пакета)"},
         {"sixty thousand declared fields",
@@ -298,7 +297,8 @@ TEST(BinaryGoodsFile, RefusesDamagedPacketsAndKeepsTheTableAndItsFile) {
              return s;
          }(),
          prefix + "неверный заголовок двоичного пакета)"},
-        {"a BCD field", withNameDef(FieldBytes("Name", 34, 5)), prefix + "поле Name неверного типа)"},
+        {"a BCD field", withNameDef(FieldBytes("Name", 34, 5)),
+         prefix + "поле Name неверного типа)"},
         {"an array field", withNameDef(FieldBytes("Name", 4, 0x81)),
          prefix + "поле Name неверного типа)"},
         {"a nested table", withNameDef(FieldBytes("Name", 4, 13)),
@@ -309,7 +309,10 @@ TEST(BinaryGoodsFile, RefusesDamagedPacketsAndKeepsTheTableAndItsFile) {
          prefix + "нет поля Name)"},
         {"a change log",
          Header(13, 0, defs,
-                U16(1) + std::string("\x0A" "CHANGE_LOG") + U16(4) + U16(0x81) + U32(1) + U32(1)),
+                U16(1) +
+                    std::string("\x0A"
+                                "CHANGE_LOG") +
+                    U16(4) + U16(0x81) + U32(1) + U32(1)),
          prefix + "файл содержит журнал изменений)"},
         {"a changed record", status, prefix + "файл содержит журнал изменений)"},
         {"a department past its byte",
