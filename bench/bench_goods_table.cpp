@@ -1,6 +1,7 @@
-// The local goods table at 100 000 goods: filter, sort, goods.cds load and save, and the memory a
-// goods takes. Goals: filter and sort under 20 ms each, load and save under 300 ms each, under
-// 200 bytes a goods.
+// The local goods table at 100 000 goods: filter, sort, goods.cds load and save in both forms of
+// the data packet, a hostile XML goods.cds, and the memory a goods takes. Goals: filter and sort
+// under 20 ms each, binary load and save under 100 ms each, XML under 300 ms, under 200 bytes a
+// goods.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "atomic_file.h"
 #include "cds_file.h"
 #include "goods_table.h"
 #include "goods_text.h"
@@ -94,23 +96,30 @@ BENCHMARK_CAPTURE(BM_Sort, name_up, Field::Name, true)->Unit(benchmark::kMillise
 BENCHMARK_CAPTURE(BM_Sort, name_down, Field::Name, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Sort, div_up, Field::Div, true)->Unit(benchmark::kMillisecond);
 
-void BM_SaveGoodsCds(benchmark::State& state) {
+// goods.cds in the given form: the binary packet the table keeps, or the XML one.
+bool SaveAs(bool binary, const GoodsTable& t, std::string* error) {
+    if (binary) return goods::SaveGoodsFile("goods.cds", t, error);
+    return ecr::WriteFileAtomic("goods.cds", goods::WriteXmlPacket(t, false), error);
+}
+
+void BM_SaveGoodsCds(benchmark::State& state, bool binary) {
     testing_support::WorkDir dir;
     GoodsTable t;
     t.ReplaceAll(Goods());
     std::string error;
     for (auto _ : state)
-        if (!goods::SaveGoodsFile("goods.cds", t, &error)) state.SkipWithError(error.c_str());
+        if (!SaveAs(binary, t, &error)) state.SkipWithError(error.c_str());
     state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size("goods.cds"));
 }
-BENCHMARK(BM_SaveGoodsCds)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SaveGoodsCds, binary, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SaveGoodsCds, xml, false)->Unit(benchmark::kMillisecond);
 
-void BM_LoadGoodsCds(benchmark::State& state) {
+void BM_LoadGoodsCds(benchmark::State& state, bool binary) {
     testing_support::WorkDir dir;
     {
         GoodsTable t;
         t.ReplaceAll(Goods());
-        goods::SaveGoodsFile("goods.cds", t, nullptr);
+        SaveAs(binary, t, nullptr);
     }
     GoodsTable t;
     std::string error;
@@ -118,7 +127,36 @@ void BM_LoadGoodsCds(benchmark::State& state) {
         if (!goods::LoadGoodsFile("goods.cds", t, &error)) state.SkipWithError(error.c_str());
     if (t.RecordCount() != kGoods) state.SkipWithError("records lost");
 }
-BENCHMARK(BM_LoadGoodsCds)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadGoodsCds, binary, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadGoodsCds, xml, false)->Unit(benchmark::kMillisecond);
+
+// A hostile XML goods.cds of about 7 MB: 1000 declared fields (under the cap) and rows of
+// attributes no field has. Each attribute is one hash look-up, so this stays linear.
+void BM_LoadHostileXml(benchmark::State& state) {
+    testing_support::WorkDir dir;
+    std::string p = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><DATAPACKET><METADATA><FIELDS>";
+    {
+        const std::string empty = goods::WriteXmlPacket(std::vector<GoodsRecord>{});
+        const size_t a = empty.find("<FIELD "), b = empty.find("</FIELDS>");
+        p += empty.substr(a, b - a);
+    }
+    for (int k = 0; k < 1000; ++k)
+        p += "<FIELD attrname=\"f" + std::to_string(k) + "\" fieldtype=\"i4\"/>";
+    p += "</FIELDS></METADATA><ROWDATA>";
+    while (p.size() < 7'000'000) {
+        p += "<ROW Code=\"1\"";
+        for (int k = 0; k < 1000; ++k) p += " u" + std::to_string(k) + "=\"1\"";
+        p += "/>";
+    }
+    p += "</ROWDATA></DATAPACKET>";
+    ecr::WriteFileAtomic("goods.cds", p, nullptr);
+    GoodsTable t;
+    std::string error;
+    for (auto _ : state)
+        if (!goods::LoadGoodsFile("goods.cds", t, &error)) state.SkipWithError(error.c_str());
+    state.counters["file_bytes"] = static_cast<double>(p.size());
+}
+BENCHMARK(BM_LoadHostileXml)->Unit(benchmark::kMillisecond);
 
 // Heap taken by a table of 100 000 goods loaded from its file, with a filter and a sort index
 // (what the grid works on), per goods.

@@ -6,8 +6,11 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <unordered_map>
 
 #include "atomic_file.h"
+#include "cds_binary.h"
+#include "cp1251.h"
 #include "goods_text.h"
 #include "window_messages.h"
 
@@ -174,7 +177,10 @@ bool SameNoCase(std::string_view a, std::string_view b) {
 // character references, comments and the declaration; no DOCTYPE, no CDATA.
 class PacketReader {
   public:
-    PacketReader(std::string_view text, std::vector<GoodsRecord>& out) : s_(text), out_(out) {}
+    PacketReader(std::string_view text, std::vector<GoodsRecord>& out, std::string_view name)
+        : s_(text), out_(out), name_(name) {}
+    // The failure was a value of a record (its message names the file itself).
+    bool valueError() const { return valueError_; }
 
     // "" on success, else the reason.
     std::string run() {
@@ -404,9 +410,16 @@ class PacketReader {
             if (a.name == "fieldtype") fieldtype = a.raw;
         }
         if (attrname.empty()) return badXml(at);
+        if (columns_.size() == cds::kMaxFields) {
+            ++extraFields_;  // counted for the message once the definitions end
+            return {};
+        }
         std::string name;
         if (!decode(attrname, name)) return badXml(at);
         columns_.push_back({name, std::nullopt});
+        // A ROW names its values by the raw attribute text; the first of two same names counts.
+        byName_.emplace(attrname, columns_.size() - 1);
+        rawNames_.push_back(attrname);
         const auto f = FindField(name);
         if (!f || !Info(*f).stored) return {};
         if (!TypeFits(TypeOf(*f), fieldtype))
@@ -418,6 +431,10 @@ class PacketReader {
     }
     std::string checkFields() {
         sawFields_ = true;
+        if (extraFields_)
+            return Format(
+                WText(WMsg::GdsFileTooManyFields),
+                {std::to_string(columns_.size() + extraFields_), std::to_string(cds::kMaxFields)});
         for (Field f : kStoredOrder)
             if (!have_[Index(f)]) return Format(WText(WMsg::GdsFileNoField), {FieldName(f)});
         return {};
@@ -431,34 +448,31 @@ class PacketReader {
                 if (a.raw != "0") return std::string(WText(WMsg::GdsFileChangeLog));
                 continue;
             }
-            // Attributes mostly come in field order: try the next column first.
+            // Attributes mostly come in field order: try the next column first, then the hash.
             std::optional<Field> f;
-            bool found = false;
-            for (size_t k = 0; k < columns_.size(); ++k) {
-                const size_t c = (hint_ + k) % columns_.size();
-                if (columns_[c].name == a.name) {
-                    f = columns_[c].field;
-                    hint_ = c + 1;
-                    found = true;
-                    break;
-                }
+            if (hint_ < columns_.size() && byNameAt(hint_) == a.name) {
+                f = columns_[hint_].field;
+                ++hint_;
+            } else {
+                const auto it = byName_.find(a.name);
+                if (it == byName_.end()) continue;  // a field the packet did not declare
+                f = columns_[it->second].field;
+                hint_ = it->second + 1;
             }
-            if (!found || !f) continue;  // a field we do not keep
+            if (!f) continue;  // a field we do not keep
             if (!decode(a.raw, value_)) return badXml(at);
             std::string why;
-            if (!r.SetText(*f, value_, &why) && !keptTax(r, *f, value_))
-                return Format(WText(WMsg::GdsFileBadValue), {std::to_string(number), why});
+            if (!r.SetStoredText(*f, value_, &why)) {
+                valueError_ = true;
+                return Format(WText(WMsg::GdsFileRecordValue),
+                              {name_, std::to_string(number), FieldName(*f), why});
+            }
         }
         out_.push_back(r);
         return {};
     }
 
-    // A tax group above the typed range that a register record brought (see kTaxKeptMax).
-    static bool keptTax(GoodsRecord& r, Field f, std::string_view text) {
-        int64_t v = 0;
-        return f == Field::Tax && ParseInt64Text(text, v) && v > kTaxMax && v <= kTaxKeptMax &&
-               r.SetRegisterTax(static_cast<int>(v - 1));
-    }
+    std::string_view byNameAt(size_t c) const { return rawNames_[c]; }
 
     struct Column {
         std::string name;
@@ -467,6 +481,11 @@ class PacketReader {
 
     std::string_view s_;
     std::vector<GoodsRecord>& out_;
+    std::string_view name_;
+    std::unordered_map<std::string_view, size_t> byName_;
+    std::vector<std::string_view> rawNames_;
+    bool valueError_ = false;
+    size_t extraFields_ = 0;
     std::vector<std::string_view> stack_;
     std::vector<Attr> attrs_;
     std::vector<Column> columns_;
@@ -501,29 +520,241 @@ bool Save(const std::filesystem::path& path, const std::string& data, std::strin
     return false;
 }
 
-}  // namespace
+// --- the binary packet ---
 
-std::string WriteDataPacket(const std::vector<GoodsRecord>& records) {
-    return WritePacket(records.size(), records, nullptr);
+const std::vector<cds::FieldDef>& BinaryFields() {
+    static const std::vector<cds::FieldDef> fields = [] {
+        std::vector<cds::FieldDef> v;
+        for (Field f : kStoredOrder) {
+            const std::string name(FieldName(f));
+            switch (TypeOf(f)) {
+                case FieldType::Boolean:
+                    v.push_back(cds::FixedField(name, cds::kBool, 2));
+                    break;
+                case FieldType::Int64:
+                    v.push_back(cds::FixedField(name, cds::kInt, 8));
+                    break;
+                case FieldType::Byte:
+                    v.push_back(cds::FixedField(name, cds::kUInt, 1));
+                    break;
+                case FieldType::Double:
+                    v.push_back(cds::FixedField(name, cds::kFloat, 8));
+                    break;
+                case FieldType::WideText:
+                    v.push_back(cds::StringField(name, cds::kWide, kNameMax * 2));
+                    break;
+                case FieldType::Int32:
+                    break;
+            }
+        }
+        return v;
+    }();
+    return fields;
 }
 
-std::string WriteDataPacket(const GoodsTable& table, bool shown_only) {
-    if (shown_only) return WritePacket(table.ViewCount(), table.Records(), table.View().data());
-    return WritePacket(table.RecordCount(), table.Records(), nullptr);
+void PutBinaryRow(std::string& out, const GoodsRecord& r) {
+    out.push_back('\0');
+    const size_t flags = out.size();
+    out.append((kStoredOrder.size() + 3) / 4, '\0');
+    for (size_t k = 0; k < kStoredOrder.size(); ++k) {
+        const Field f = kStoredOrder[k];
+        const FieldType t = TypeOf(f);
+        if (t == FieldType::Boolean) {
+            cds::PutU16(out, r.GetBool(f) ? 1 : 0);
+            continue;
+        }
+        if (r.IsNull(f) || (t == FieldType::WideText && r.Name().empty())) {
+            out[flags + k / 4] = static_cast<char>(out[flags + k / 4] | (1 << (2 * (k % 4))));
+            continue;
+        }
+        switch (t) {
+            case FieldType::WideText: {
+                const std::u16string_view name = r.Name();
+                out.push_back(static_cast<char>(name.size() * 2));
+                for (char16_t c : name) cds::PutU16(out, static_cast<uint16_t>(c));
+                break;
+            }
+            case FieldType::Double:
+                cds::PutDouble(out, (f == Field::Price ? r.Price()
+                                     : f == Field::Qty ? r.Qty()
+                                                       : r.ChQty())
+                                        .value_or(0));
+                break;
+            case FieldType::Byte:
+                out.push_back(
+                    static_cast<char>(f == Field::Dep ? r.Dep().value_or(0) : r.Tax().value_or(0)));
+                break;
+            default:
+                cds::PutU64(out, static_cast<uint64_t>(f == Field::Code ? r.Code().value_or(0)
+                                                                        : r.Barcode().value_or(0)));
+                break;
+        }
+    }
 }
 
-bool ReadDataPacket(std::string_view bytes, std::vector<GoodsRecord>& out, std::string* error,
-                    std::string_view name) {
+std::string WriteBinary(size_t count, const std::vector<GoodsRecord>& records, const RowId* ids) {
+    std::string out;
+    out.reserve(400 + count * 80);
+    cds::WriteLayout(out, BinaryFields(), {}, static_cast<uint32_t>(count));
+    for (size_t i = 0; i < count; ++i) PutBinaryRow(out, records[ids ? ids[i] : i]);
+    return out;
+}
+
+bool BinaryFits(FieldType t, uint16_t base) {
+    switch (t) {
+        case FieldType::Boolean:
+            return base == cds::kBool;
+        case FieldType::Int64:
+        case FieldType::Byte:
+            return base == cds::kInt || base == cds::kUInt;
+        case FieldType::Double:
+            return base == cds::kInt || base == cds::kUInt || base == cds::kFloat;
+        case FieldType::WideText:
+            return base == cds::kAnsi || base == cds::kWide;
+        case FieldType::Int32:
+            return false;
+    }
+    return false;
+}
+
+uint64_t LoadLE(std::string_view raw) {
+    uint64_t v = 0;
+    for (size_t k = 0; k < raw.size(); ++k)
+        v |= static_cast<uint64_t>(static_cast<unsigned char>(raw[k])) << (8 * k);
+    return v;
+}
+
+// The value of a stored field of the given column into r; "" or the refusal.
+std::string SetFromCell(GoodsRecord& r, Field f, const cds::FieldDef& col, std::string_view raw,
+                        std::u16string& scratch) {
+    std::string why;
+    const uint16_t base = col.base();
+    if (base == cds::kBool) {
+        r.SetBool(f, LoadLE(raw) != 0);
+        return {};
+    }
+    if (base == cds::kAnsi || base == cds::kWide) {
+        if (base == cds::kAnsi) {
+            scratch = ecr::Cp1251ToUtf16(raw);
+        } else {
+            if (raw.size() % 2) return std::string(WText(WMsg::GdsFileTruncated));
+            scratch.resize(raw.size() / 2);
+            for (size_t k = 0; k < scratch.size(); ++k)
+                scratch[k] = static_cast<char16_t>(LoadLE(raw.substr(2 * k, 2)));
+        }
+        if (!col.varying())  // a fixed field is padded with zeros
+            while (!scratch.empty() && scratch.back() == 0) scratch.pop_back();
+        if (!r.SetName(scratch, &why)) return why;
+        return {};
+    }
+    Value v;
+    if (base == cds::kFloat) {
+        if (raw.size() == 8) {
+            double d;
+            const uint64_t bits = LoadLE(raw);
+            std::memcpy(&d, &bits, 8);
+            v = Value::Of(d);
+        } else {
+            float x;
+            const uint32_t bits = static_cast<uint32_t>(LoadLE(raw));
+            std::memcpy(&x, &bits, 4);
+            v = Value::Of(static_cast<double>(x));
+        }
+    } else {
+        const uint64_t u = LoadLE(raw);
+        const unsigned bits = static_cast<unsigned>(raw.size() * 8);
+        if (base == cds::kInt) {
+            const uint64_t sign = bits < 64 ? (uint64_t{1} << (bits - 1)) : 0;
+            const int64_t i =
+                bits < 64 ? static_cast<int64_t>((u ^ sign) - sign) : static_cast<int64_t>(u);
+            v = Value::Of(i);
+        } else if (u > static_cast<uint64_t>(INT64_MAX)) {
+            v = Value::Of(static_cast<double>(u));  // no 64-bit field of ours holds it
+        } else {
+            v = Value::Of(static_cast<int64_t>(u));
+        }
+    }
+    if (!r.SetStored(f, v, &why)) return why;
+    return {};
+}
+
+bool ReadBinary(std::string_view bytes, std::vector<GoodsRecord>& out, std::string* error,
+                std::string_view name) {
     auto damaged = [&](const std::string& reason) {
         if (error) *error = Format(WText(WMsg::GdsFileDamaged), {name, reason});
         return false;
     };
-    // The binary packet of the Windows tool starts with this signature.
-    static constexpr unsigned char kBinary[] = {0x96, 0x19, 0xE0, 0xBD};
-    if (bytes.size() >= 4 && std::memcmp(bytes.data(), kBinary, 4) == 0) {
-        if (error) *error = Format(WText(WMsg::GdsFileBinary), {name});
-        return false;
+    cds::Layout layout;
+    std::string reason;
+    if (!cds::ReadLayout(bytes, layout, &reason)) return damaged(reason);
+    // Stored fields by name in any case; the first of two same-named fields counts.
+    std::array<int, kFieldCount> column;
+    column.fill(-1);
+    for (size_t c = 0; c < layout.fields.size(); ++c) {
+        const auto f = FindField(layout.fields[c].name);
+        if (!f || !Info(*f).stored || column[Index(*f)] >= 0) continue;
+        if (!BinaryFits(TypeOf(*f), layout.fields[c].base()))
+            return damaged(Format(WText(WMsg::GdsFileFieldType), {FieldName(*f)}));
+        column[Index(*f)] = static_cast<int>(c);
     }
+    for (Field f : kStoredOrder)
+        if (column[Index(f)] < 0)
+            return damaged(Format(WText(WMsg::GdsFileNoField), {FieldName(f)}));
+    cds::RecordReader reader(bytes, layout);
+    // A count the bytes cannot hold is refused before anything is reserved for it.
+    if (layout.records > (bytes.size() - layout.data_at) / reader.minRecordSize())
+        return damaged(std::string(WText(WMsg::GdsFileTruncated)));
+    std::vector<GoodsRecord> rows;
+    rows.reserve(layout.records);
+    std::vector<cds::Cell> cells;
+    std::u16string scratch;
+    while (!reader.done()) {
+        if (!reader.next(cells, &reason)) return damaged(reason);
+        GoodsRecord r;
+        for (Field f : kStoredOrder) {
+            const int c = column[Index(f)];
+            if (cells[c].null) continue;
+            const std::string why = SetFromCell(r, f, layout.fields[c], cells[c].raw, scratch);
+            if (!why.empty()) {
+                if (error)
+                    *error = Format(WText(WMsg::GdsFileRecordValue),
+                                    {name, std::to_string(rows.size() + 1), FieldName(f), why});
+                return false;
+            }
+        }
+        rows.push_back(r);
+    }
+    out = std::move(rows);
+    return true;
+}
+
+}  // namespace
+
+std::string WriteXmlPacket(const std::vector<GoodsRecord>& records) {
+    return WritePacket(records.size(), records, nullptr);
+}
+
+std::string WriteXmlPacket(const GoodsTable& table, bool shown_only) {
+    if (shown_only) return WritePacket(table.ViewCount(), table.Records(), table.View().data());
+    return WritePacket(table.RecordCount(), table.Records(), nullptr);
+}
+
+std::string WriteBinaryPacket(const std::vector<GoodsRecord>& records) {
+    return WriteBinary(records.size(), records, nullptr);
+}
+
+std::string WriteBinaryPacket(const GoodsTable& table, bool shown_only) {
+    if (shown_only) return WriteBinary(table.ViewCount(), table.Records(), table.View().data());
+    return WriteBinary(table.RecordCount(), table.Records(), nullptr);
+}
+
+bool ReadDataPacket(std::string_view bytes, std::vector<GoodsRecord>& out, std::string* error,
+                    std::string_view name) {
+    if (cds::IsBinaryPacket(bytes)) return ReadBinary(bytes, out, error, name);
+    auto damaged = [&](const std::string& reason) {
+        if (error) *error = Format(WText(WMsg::GdsFileDamaged), {name, reason});
+        return false;
+    };
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
     size_t lead = 0;
     while (lead < bytes.size() && (bytes[lead] == ' ' || bytes[lead] == '\t' ||
@@ -539,9 +770,13 @@ bool ReadDataPacket(std::string_view bytes, std::vector<GoodsRecord>& out, std::
          at = bytes.find("<ROW", at + 4))
         ++count;
     rows.reserve(count);
-    PacketReader reader(bytes.substr(lead), rows);
+    PacketReader reader(bytes.substr(lead), rows, name);
     const std::string reason = reader.run();
-    if (!reason.empty()) return damaged(reason);
+    if (!reason.empty()) {
+        if (!reader.valueError()) return damaged(reason);
+        if (error) *error = reason;
+        return false;
+    }
     out = std::move(rows);
     return true;
 }
@@ -556,12 +791,12 @@ bool LoadGoodsFile(const std::filesystem::path& path, GoodsTable& table, std::st
 }
 
 bool SaveGoodsFile(const std::filesystem::path& path, const GoodsTable& table, std::string* error) {
-    return Save(path, WriteDataPacket(table, false), error);
+    return Save(path, WriteBinaryPacket(table, false), error);
 }
 
 bool SaveShownGoods(const std::filesystem::path& path, const GoodsTable& table,
                     std::string* error) {
-    return Save(path, WriteDataPacket(table, true), error);
+    return Save(path, WriteBinaryPacket(table, true), error);
 }
 
 }  // namespace goods

@@ -187,11 +187,11 @@ bool GoodsRecord::SetName(std::u16string_view v, std::string* error) {
     return true;
 }
 
-bool GoodsRecord::setInt(Field f, std::optional<int64_t> v, std::string* error) {
+bool GoodsRecord::setInt(Field f, std::optional<int64_t> v, std::string* error, bool stored) {
     uint16_t bit;
     switch (f) {
         case Field::Code:
-            if (v && (*v < kCodeMin || *v > kCodeMax))
+            if (v && !stored && (*v < kCodeMin || *v > kCodeMax))
                 return OutOfRange(error, f, *v, kCodeMin, kCodeMax);
             bit = kNullCode;
             if (v) code_ = *v;
@@ -201,13 +201,15 @@ bool GoodsRecord::setInt(Field f, std::optional<int64_t> v, std::string* error) 
             if (v) barcode_ = *v;
             break;
         case Field::Dep:
-            if (v && (*v < kDepMin || *v > kDepMax))
+            if (v && stored && (*v < 0 || *v > 255)) return OutOfRange(error, f, *v, 0, 255);
+            if (v && !stored && (*v < kDepMin || *v > kDepMax))
                 return OutOfRange(error, f, *v, kDepMin, kDepMax);
             bit = kNullDep;
             if (v) dep_ = static_cast<uint8_t>(*v);
             break;
         case Field::Tax:
-            if (v && (*v < kTaxMin || *v > kTaxMax))
+            if (v && stored && (*v < 0 || *v > 255)) return OutOfRange(error, f, *v, 0, 255);
+            if (v && !stored && (*v < kTaxMin || *v > kTaxMax))
                 return OutOfRange(error, f, *v, kTaxMin, kTaxMax);
             bit = kNullTax;
             if (v) tax_ = static_cast<uint8_t>(*v);
@@ -242,6 +244,22 @@ bool GoodsRecord::setDouble(Field f, std::optional<double> v, std::string* error
 }
 
 bool GoodsRecord::Set(Field f, const Value& v, std::string* error) {
+    return set(f, v, error, false);
+}
+
+bool GoodsRecord::SetStored(Field f, const Value& v, std::string* error) {
+    return set(f, v, error, true);
+}
+
+bool GoodsRecord::SetText(Field f, std::string_view utf8, std::string* error) {
+    return setText(f, utf8, error, false);
+}
+
+bool GoodsRecord::SetStoredText(Field f, std::string_view utf8, std::string* error) {
+    return setText(f, utf8, error, true);
+}
+
+bool GoodsRecord::set(Field f, const Value& v, std::string* error, bool stored) {
     if (f == Field::ordnum) {
         Fail(error, Format(WText(WMsg::GdsReadOnly), {FieldTitle(f)}));
         return false;
@@ -262,7 +280,7 @@ bool GoodsRecord::Set(Field f, const Value& v, std::string* error) {
             return WrongValue(error, f);
         default:
             if (v.kind == Value::Kind::Null) return setInt(f, std::nullopt, error);
-            if (v.kind == Value::Kind::Int) return setInt(f, v.i, error);
+            if (v.kind == Value::Kind::Int) return setInt(f, v.i, error, stored);
             if (v.kind == Value::Kind::Double) {
                 // A whole number inside the 64-bit range only.
                 if (!std::isfinite(v.d) || std::trunc(v.d) != v.d || v.d < -0x1p63 ||
@@ -270,13 +288,13 @@ bool GoodsRecord::Set(Field f, const Value& v, std::string* error) {
                     Fail(error, NotANumberMessage(f, FloatToText(v.d, '.')));
                     return false;
                 }
-                return setInt(f, static_cast<int64_t>(v.d), error);
+                return setInt(f, static_cast<int64_t>(v.d), error, stored);
             }
             return WrongValue(error, f);
     }
 }
 
-bool GoodsRecord::SetText(Field f, std::string_view utf8, std::string* error) {
+bool GoodsRecord::setText(Field f, std::string_view utf8, std::string* error, bool stored) {
     if (f == Field::ordnum) return Set(f, Value::Null(), error);
     const FieldType t = TypeOf(f);
     if (t == FieldType::WideText) {
@@ -305,7 +323,7 @@ bool GoodsRecord::SetText(Field f, std::string_view utf8, std::string* error) {
         Fail(error, NotANumberMessage(f, utf8));
         return false;
     }
-    return setInt(f, i, error);
+    return setInt(f, i, error, stored);
 }
 
 bool GoodsRecord::operator==(const GoodsRecord& o) const {

@@ -1,6 +1,7 @@
 // One goods record of the local table: the thirteen stored fields in 144 bytes (no heap), each
-// non-Boolean field possibly empty (null), every value inside its field's range. Setters check
-// the range and refuse a value outside it with the build's message, keeping the old value.
+// non-Boolean field possibly empty (null). Setters check the range and refuse a value outside it
+// with the build's message, keeping the old value; values read from a file need only fit their
+// stored type (SetStored).
 #pragma once
 
 #include <cstdint>
@@ -84,6 +85,11 @@ class GoodsRecord {
     // Text as a user types it or a file holds it: "" empties the field; numbers take "." or ","
     // as the decimal separator; Booleans take "True"/"False" in any case (and "" as false).
     bool SetText(Field f, std::string_view utf8, std::string* error = nullptr);
+    // As Set and SetText, for values a file brings: integer fields take the whole range of
+    // their stored type (Dep and Tax 0..255, any 64-bit code), so a file opens with every value
+    // its fields can hold; only a user's edit is held to the register's ranges.
+    bool SetStored(Field f, const Value& v, std::string* error = nullptr);
+    bool SetStoredText(Field f, std::string_view utf8, std::string* error = nullptr);
 
     bool SetCode(std::optional<int64_t> v, std::string* error = nullptr);
     bool SetName(std::u16string_view v, std::string* error = nullptr);
@@ -109,7 +115,9 @@ class GoodsRecord {
         if (nulls_ & bit) return std::nullopt;
         return v;
     }
-    bool setInt(Field f, std::optional<int64_t> v, std::string* error);
+    bool set(Field f, const Value& v, std::string* error, bool stored);
+    bool setText(Field f, std::string_view utf8, std::string* error, bool stored);
+    bool setInt(Field f, std::optional<int64_t> v, std::string* error, bool stored = false);
     bool setDouble(Field f, std::optional<double> v, std::string* error);
 
     int64_t code_ = 0;

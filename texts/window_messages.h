@@ -363,7 +363,6 @@ enum class WMsg : int {
     GdsNameTooLong,
     GdsReadOnly,
     GdsWrongValue,
-    GdsFileBinary,   // %1 file
     GdsFileDamaged,  // %1 file, %2 one of the reasons below
     GdsFileNotXml,
     GdsFileBadXml,
@@ -373,6 +372,12 @@ enum class WMsg : int {
     GdsFileBadValue,  // %1 row from 1, %2 the refusal
     GdsFileChangeLog,
     GdsFileEncoding,
+    GdsFileBadHeader,
+    GdsFileTooManyFields,  // %1 declared, %2 the most taken
+    GdsFileFieldDamaged,   // %1 field
+    GdsFileValueTooLong,   // %1 field
+    GdsFileRecordValue,    // %1 file, %2 record from 1, %3 field, %4 the refusal
+
     GdsFileReadError,
 
     // --- Goods files ---
@@ -397,7 +402,6 @@ enum class WMsg : int {
     GfSeeMessages,
     GfCannotConnect,  // followed by ": " and the file
     GfQueryFailed,    // followed by the query and "!"
-    GfBinaryPacket,   // "%1": file
     // --- Goods files: the goods page's save and load menus, the reports page's goods panel ---
     GfuNoActiveData,   // the save menu on a closed table (log)
     GfuWillBeDeleted,  // after the file name and a blank

@@ -359,7 +359,6 @@ constexpr WEntry kEntries[] = {
     {WMsg::GdsNameTooLong, "%1: длиннее %2 символов"},
     {WMsg::GdsReadOnly, "%1: поле только для чтения"},
     {WMsg::GdsWrongValue, "%1: неподходящее значение"},
-    {WMsg::GdsFileBinary, "%1: двоичный пакет данных не поддерживается, нужен пакет XML (UTF-8)"},
     {WMsg::GdsFileDamaged, "%1: файл поврежден (%2)"},
     {WMsg::GdsFileNotXml, "не пакет данных XML"},
     {WMsg::GdsFileBadXml, "ошибка разметки в строке %1"},
@@ -369,6 +368,11 @@ constexpr WEntry kEntries[] = {
     {WMsg::GdsFileBadValue, "запись %1: %2"},
     {WMsg::GdsFileChangeLog, "файл содержит журнал изменений"},
     {WMsg::GdsFileEncoding, "кодировка не UTF-8"},
+    {WMsg::GdsFileBadHeader, "неверный заголовок двоичного пакета"},
+    {WMsg::GdsFileTooManyFields, "объявлено полей: %1, допускается не более %2"},
+    {WMsg::GdsFileFieldDamaged, "поле %1: описание повреждено"},
+    {WMsg::GdsFileValueTooLong, "поле %1: значение длиннее поля"},
+    {WMsg::GdsFileRecordValue, "%1, запись %2: %3: %4"},
     {WMsg::GdsFileReadError, "Не удается прочитать файл %1: %2"},
 
     // Goods files
@@ -393,7 +397,6 @@ constexpr WEntry kEntries[] = {
     {WMsg::GfSeeMessages, "Детали - вкладка \"Сообщения программы\""},
     {WMsg::GfCannotConnect, "Невозможно соединиться с"},
     {WMsg::GfQueryFailed, "Не могу выполнить Sql запрос "},
-    {WMsg::GfBinaryPacket, "%1: двоичный пакет данных не поддерживается, нужен пакет XML (UTF-8)"},
     // Goods files: the goods page's save and load menus, the reports page's goods panel
     {WMsg::GfuNoActiveData, "Нет активных данных"},
     {WMsg::GfuWillBeDeleted, "будет удален"},

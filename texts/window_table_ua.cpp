@@ -361,7 +361,6 @@ constexpr WEntry kEntries[] = {
     {WMsg::GdsNameTooLong, "%1: довше %2 символів"},
     {WMsg::GdsReadOnly, "%1: поле лише для читання"},
     {WMsg::GdsWrongValue, "%1: невідповідне значення"},
-    {WMsg::GdsFileBinary, "%1: двійковий пакет даних не підтримується, потрібен пакет XML (UTF-8)"},
     {WMsg::GdsFileDamaged, "%1: файл пошкоджений (%2)"},
     {WMsg::GdsFileNotXml, "не пакет даних XML"},
     {WMsg::GdsFileBadXml, "помилка розмітки в рядку %1"},
@@ -371,6 +370,11 @@ constexpr WEntry kEntries[] = {
     {WMsg::GdsFileBadValue, "запис %1: %2"},
     {WMsg::GdsFileChangeLog, "файл містить журнал змін"},
     {WMsg::GdsFileEncoding, "кодування не UTF-8"},
+    {WMsg::GdsFileBadHeader, "невірний заголовок двійкового пакета"},
+    {WMsg::GdsFileTooManyFields, "оголошено полів: %1, допускається не більше %2"},
+    {WMsg::GdsFileFieldDamaged, "поле %1: опис пошкоджений"},
+    {WMsg::GdsFileValueTooLong, "поле %1: значення довше за поле"},
+    {WMsg::GdsFileRecordValue, "%1, запис %2: %3: %4"},
     {WMsg::GdsFileReadError, "Не вдається прочитати файл %1: %2"},
 
     // Goods files
@@ -395,8 +399,6 @@ constexpr WEntry kEntries[] = {
     {WMsg::GfSeeMessages, "\"Повідомлення програми\""},
     {WMsg::GfCannotConnect, "Неможливо з'єднатися з"},
     {WMsg::GfQueryFailed, "Не могу выполнить Sql запрос "},
-    {WMsg::GfBinaryPacket,
-     "%1: двійковий пакет даних не підтримується, потрібен пакет XML (UTF-8)"},
     // Goods files: the goods page's save and load menus, the reports page's goods panel
     {WMsg::GfuNoActiveData, "Немає активних даних "},
     {WMsg::GfuWillBeDeleted, "буде видалений"},

@@ -293,7 +293,7 @@ void GoodsFilesUi::mn_SvDataAsClick() {
 // --- "Зберегти як" ---
 
 void GoodsFilesUi::exportPacket(const char* filter, const char* proposed, const char* ext,
-                                bool hide) {
+                                bool hide, bool binary) {
     form_.ClrStsAll();
     if (busy_ || !requireOpen()) return;
     const std::optional<QString> file = askSave(filter, proposed, ext);
@@ -302,9 +302,10 @@ void GoodsFilesUi::exportPacket(const char* filter, const char* proposed, const 
     if (hide) hideGrid();
     const fs::path path = ToPath(*file);
     start(
-        [records = files::ShownRecords(page_.table()), path] {
+        [records = files::ShownRecords(page_.table()), path, binary] {
             std::string error;
-            const bool ok = ecr::WriteFileAtomic(path, WriteDataPacket(records), &error);
+            const bool ok = ecr::WriteFileAtomic(
+                path, binary ? WriteBinaryPacket(records) : WriteXmlPacket(records), &error);
             return std::pair{ok, error};
         },
         [this, file = *file](const std::pair<bool, std::string>& r) {
@@ -317,12 +318,11 @@ void GoodsFilesUi::exportPacket(const char* filter, const char* proposed, const 
 }
 
 void GoodsFilesUi::svAscdsClick() {
-    // The ".cds" file is the XML data packet too; the binary packet is never written.
-    exportPacket("Database files (*.cds)|*.CDS", "Data.cds", ".cds", false);
+    exportPacket("Database files (*.cds)|*.CDS", "Data.cds", ".cds", false, true);
 }
 
 void GoodsFilesUi::goodsBckputf8xml1Click() {
-    exportPacket("XML files (*.xml)(UTF8)|*.xml", "Data.xml", ".xml", true);
+    exportPacket("XML files (*.xml)(UTF8)|*.xml", "Data.xml", ".xml", true, false);
 }
 
 void GoodsFilesUi::CSV2Click() {
@@ -553,13 +553,10 @@ void GoodsFilesUi::importPacket(bool xml) {
             std::string bytes;
             if (!files::ReadWholeFile(path, bytes, &r.error)) return r;
             const std::string name = files::ShownName(path);
-            if (files::DetectPacketForm(bytes) == files::PacketForm::Binary) {
-                r.error = files::Format(texts::WText(WMsg::GfBinaryPacket), {name});
-                return r;
-            }
+            // Either form in; the new goods.cds is the binary packet.
             std::vector<GoodsRecord> records;
             if (!ReadDataPacket(bytes, records, &r.error, name)) return r;
-            r.packet = WriteDataPacket(records);
+            r.packet = WriteBinaryPacket(records);
             r.ok = true;
             return r;
         },
@@ -612,7 +609,7 @@ void GoodsFilesUi::importSheet(bool collect) {
                 return r;
             }
             r.count = records.size();
-            r.packet = WriteDataPacket(records);
+            r.packet = WriteBinaryPacket(records);
             return r;
         },
         [this, collect, file = *file](Result& r) {

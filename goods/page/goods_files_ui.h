@@ -102,7 +102,8 @@ class GoodsFilesUi : public QObject {
     // Logs the lines a slice at a time, so a large table keeps the window responsive; then.
     void logLines(std::vector<std::string> lines, std::function<void()> then);
 
-    void exportPacket(const char* filter, const char* proposed, const char* ext, bool hide);
+    void exportPacket(const char* filter, const char* proposed, const char* ext, bool hide,
+                      bool binary);
     void importPacket(bool xml);
     void importSheet(bool collect);
     // The replacing import's end: the table written and closed, the new table file in place

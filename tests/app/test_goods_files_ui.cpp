@@ -130,6 +130,7 @@ class GoodsFilesUiTest : public QObject {
     void roundTrip_data();
     void roundTrip();
     void exportsShownRecordsOnly();
+    void binaryPacketsEverywhere();
     void failedImportChangesNothing_data();
     void failedImportChangesNothing();
     void replacingImportKeepsOldTable();
@@ -266,6 +267,46 @@ void GoodsFilesUiTest::exportsShownRecordsOnly() {
     QVERIFY(w.page->DBGrid1->isVisible());  // shown again after the export
 }
 
+// goods.cds opens and goes back as the binary packet; the "Бінарний" export of a filtered view
+// holds the shown records in view order; both imports take either form.
+void GoodsFilesUiTest::binaryPacketsEverywhere() {
+    const std::string magic = "\x96\x19\xE0\xBD";
+    Window w(hardGoods());
+    QVERIFY(w.page->tableOpen());
+    QVERIFY(w.records() == hardGoods());
+    QVERIFY(w.page->table().SetFilter("Code > 50"));
+    w.page->table().SortBy(Field::Code, false);
+    QCOMPARE(w.page->table().ViewCount(), size_t(3));
+    QVERIFY(w.run("svAscds", "shown.cds"));
+    const std::string shown = readFile(w.fx.path("shown.cds"));
+    QVERIFY(shown.rfind(magic, 0) == 0);
+    std::vector<GoodsRecord> rows;
+    std::string error;
+    QVERIFY2(goods::ReadDataPacket(shown, rows, &error), error.c_str());
+    QCOMPARE(rows.size(), size_t(3));
+    QCOMPARE(rows[0].Code(), 999999);
+    QCOMPARE(rows[2].Code(), 77);
+
+    QVERIFY(w.page->bt_DataOffClick());
+    QCOMPARE(readFile(w.fx.path("goods.cds")), goods::WriteBinaryPacket(hardGoods()));
+    w.page->bt_dataonClick();
+    QVERIFY(w.records() == hardGoods());
+
+    // The binary import, and the XML item given a binary file: the new goods.cds is binary.
+    for (const char* item : {"default1", "utf8xml1"}) {
+        w.page->table().ReplaceAll(goods_test::FiveGoods());
+        QVERIFY(w.run(item, "shown.cds"));
+        QVERIFY(w.page->tableOpen());
+        QVERIFY2(w.records() == rows, item);
+        QCOMPARE(readFile(w.fx.path("goods.cds")), shown);
+    }
+    // An XML file through the binary item.
+    writeFile(w.fx.path("five.xml"), goods::WriteXmlPacket(goods_test::FiveGoods()));
+    QVERIFY(w.run("default1", "five.xml"));
+    QVERIFY(w.records() == goods_test::FiveGoods());
+    QVERIFY(readFile(w.fx.path("goods.cds")).rfind(magic, 0) == 0);
+}
+
 void GoodsFilesUiTest::failedImportChangesNothing_data() {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("file");
@@ -284,20 +325,27 @@ void GoodsFilesUiTest::failedImportChangesNothing_data() {
 
     goods::GoodsTable t;
     t.ReplaceAll(goods_test::FiveGoods());
-    std::string packet = goods::WriteDataPacket(t, false);
-    const auto at = packet.find("Dep=\"3\"");
+    std::string packet = goods::WriteXmlPacket(t, false);
+    const auto at = packet.find("Price=\"8\"");
     QVERIFY(at != std::string::npos);
-    packet.replace(at, 7, "Dep=\"99\"");
-    QTest::newRow("xml, bad department on row 3") << "utf8xml1"
-                                                  << "bad.xml" << QByteArray::fromStdString(packet)
-                                                  << "" << QStringList({"bad.xml", "3"}) << "";
+    packet.replace(at, 9, "Price=\"abc\"");
+    QTest::newRow("xml, bad price on row 3")
+        << "utf8xml1"
+        << "bad.xml" << QByteArray::fromStdString(packet) << ""
+        << QStringList({"bad.xml, запись 3: Price: 'abc' не является числом"}) << "";
     QTest::newRow("xml, a file of another kind")
         << "utf8xml1"
         << "bad.xml" << csv << "" << QStringList({"bad.xml"}) << "";
-    QTest::newRow("cds, the binary packet")
+    QTest::newRow("cds, a binary packet cut short")
         << "default1"
         << "old.cds" << QByteArray("\x96\x19\xE0\xBD\x01\x00\x00\x00", 8) << ""
-        << QStringList({"old.cds", "двоичный пакет данных не поддерживается"}) << "";
+        << QStringList({"old.cds: файл поврежден (файл обрывается)"}) << "";
+    std::string binary = goods::WriteBinaryPacket(t, false);
+    binary.resize(binary.size() - 3);
+    QTest::newRow("cds, the last record cut short")
+        << "default1"
+        << "cut.cds" << QByteArray::fromStdString(binary) << ""
+        << QStringList({"cut.cds: файл поврежден (запись 5: файл обрывается)"}) << "";
     QTest::newRow("spreadsheet, a text in Price on row 3")
         << "ExcelADO1"
         << "bad.xlsx" << QByteArray() << "bad" << QStringList({"Ошибка преобразования."})
@@ -524,9 +572,9 @@ void GoodsFilesUiTest::defaultNamesAndFilters() {
         QCOMPARE(w.fx.form->CurFileName, w.fx.path(c.written));
         QFile::remove(w.fx.path(c.written));
     }
-    // The ".cds" export is the XML data packet.
+    // The ".cds" export is the binary data packet.
     QVERIFY(w.run("svAscds", "x.cds"));
-    QVERIFY(readFile(w.fx.path("x.cds")).rfind("<?xml", 0) == 0);
+    QVERIFY(readFile(w.fx.path("x.cds")).rfind("\x96\x19\xE0\xBD", 0) == 0);
     // Cancelled: nothing written, nothing said.
     w.fx.desktop.messages.clear();
     QVERIFY(w.run("CSV2", std::nullopt));

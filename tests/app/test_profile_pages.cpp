@@ -586,6 +586,7 @@ void ProfilePagesTest::goodsProfile() {
     profiles::ZipError err;
     QVERIFY(profiles::ZipStore(app::ToFsPath(w.archive())).Read("goods.cds", &member, &err));
     QCOMPARE(member.value_or(""), saved);
+    QVERIFY(saved.rfind("\x96\x19\xE0\xBD", 0) == 0);  // the member is the binary packet
     QVERIFY(w.member("PgD.prf"));
     QCOMPARE(w.f->logLines().last(),
              QString::fromUtf8("Профиль сохранен для страницы '%1' (%2.ZIP)")
@@ -603,7 +604,7 @@ void ProfilePagesTest::goodsProfile() {
     QCOMPARE(readBytes(w.fx.path("goods.cds")), saved);
     QCOMPARE(readBytes(w.fx.path("goods.old")), changed);
     QVERIFY(gp->tableOpen());
-    QCOMPARE(gp->table().Records().size(), records.size());
+    QVERIFY(gp->table().Records() == records);
     QVERIFY(w.logged(QString::fromUtf8("Файл переименован goods.cds goods.old")));
     QVERIFY(w.logged(QString::fromUtf8("Профиль загружен для страницы '%1' (%2.ZIP)")
                          .arg(tabCaption(w), kSerial)));

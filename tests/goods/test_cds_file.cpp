@@ -1,5 +1,5 @@
-// goods.cds, the XML data packet: round trips at every field's limits, files of the Windows
-// tool, damaged and binary files refused with the table unchanged, and the empty templates.
+// The goods table's XML data packet: round trips at every field's limits, files of the Windows
+// tool, damaged files refused with the table unchanged, and the empty templates.
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -59,7 +59,7 @@ GoodsRecord Limits(bool high) {
 TEST(GoodsFile, RoundTripKeepsEveryFieldAtItsLimits) {
     std::vector<GoodsRecord> rows = {Limits(true), Limits(false), GoodsRecord()};
     for (const GoodsRecord& r : goods_test::FiveGoods()) rows.push_back(r);
-    const std::string packet = goods::WriteDataPacket(rows);
+    const std::string packet = goods::WriteXmlPacket(rows);
     std::vector<GoodsRecord> back;
     std::string error;
     ASSERT_TRUE(goods::ReadDataPacket(packet, back, &error)) << error;
@@ -67,7 +67,7 @@ TEST(GoodsFile, RoundTripKeepsEveryFieldAtItsLimits) {
     for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(back[i], rows[i]) << "row " << i;
     EXPECT_TRUE(back[2].IsNull(Field::Code));
     EXPECT_TRUE(back[2].IsNull(Field::Price));
-    EXPECT_EQ(goods::WriteDataPacket(back), packet);
+    EXPECT_EQ(goods::WriteXmlPacket(back), packet);
 }
 
 TEST(GoodsFile, SavesAtomicallyAndLoadsIntoTheTable) {
@@ -163,14 +163,10 @@ std::string Fields(const std::string& replace_from = "", const std::string& repl
     return f;
 }
 
-TEST(GoodsFile, RefusesDamagedAndBinaryFilesAndKeepsTheTable) {
-    const std::string good = goods::WriteDataPacket(goods_test::FiveGoods());
+TEST(GoodsFile, RefusesDamagedXmlFilesAndKeepsTheTable) {
+    const std::string good = goods::WriteXmlPacket(goods_test::FiveGoods());
     const std::string name49(49, 'n');
     const Refusal cases[] = {
-        {"binary packet",
-         std::string("\x96\x19\xE0\xBD\x01\x00\x00\x00\x18\x00\x00\x00", 12) +
-             std::string(200, '\0'),
-         "goods.cds: двоичный пакет данных не поддерживается, нужен пакет XML (UTF-8)"},
         {"empty", "", "goods.cds: файл поврежден (файл обрывается)"},
         {"blanks", " \r\n", "goods.cds: файл поврежден (файл обрывается)"},
         {"cut in half", good.substr(0, good.size() / 2),
@@ -189,14 +185,14 @@ TEST(GoodsFile, RefusesDamagedAndBinaryFilesAndKeepsTheTable) {
              Fields("attrname=\"Code\" fieldtype=\"i8\"", "attrname=\"Code\" fieldtype=\"string\""),
              ""),
          "goods.cds: файл поврежден (поле Code неверного типа)"},
-        {"code out of range", Packet(Fields(), "<ROW Code=\"5\"/><ROW Code=\"0\"/>"),
-         "goods.cds: файл поврежден (запись 2: Код товара: значение 0 вне диапазона 1..999999)"},
+        {"department past its byte", Packet(Fields(), "<ROW Dep=\"5\"/><ROW Dep=\"256\"/>"),
+         "goods.cds, запись 2: Dep: Отдел: значение 256 вне диапазона 0..255"},
         {"long name", Packet(Fields(), "<ROW Name=\"" + name49 + "\"/>"),
-         "goods.cds: файл поврежден (запись 1: Наименование: длиннее 48 символов)"},
-        {"bad number", Packet(Fields(), "<ROW Price=\"1.2.3\"/>"),
-         "goods.cds: файл поврежден (запись 1: '1.2.3' не является числом)"},
+         "goods.cds, запись 1: Name: Наименование: длиннее 48 символов"},
+        {"bad number", Packet(Fields(), "<ROW/><ROW/><ROW Price=\"abc\"/>"),
+         "goods.cds, запись 3: Price: 'abc' не является числом"},
         {"bad Boolean", Packet(Fields(), "<ROW Div=\"yes\"/>"),
-         "goods.cds: файл поврежден (запись 1: 'yes' не является логическим значением)"},
+         "goods.cds, запись 1: Div: 'yes' не является логическим значением"},
         {"tags out of order", "<DATAPACKET>\n<METADATA>\n</DATAPACKET>",
          "goods.cds: файл поврежден (ошибка разметки в строке 3)"},
         {"bad reference", Packet(Fields(), "<ROW Name=\"a &foo; b\"/>"),
@@ -229,7 +225,7 @@ TEST(GoodsFile, RefusesDamagedAndBinaryFilesAndKeepsTheTable) {
     EXPECT_EQ(error, "Не удается прочитать файл missing.cds: No such file or directory");
 }
 
-TEST(GoodsTemplates, AreEmptyTablesInTheFileFormat) {
+TEST(GoodsTemplates, AreEmptyBinaryTablesInTheFileFormat) {
     const std::filesystem::path folder =
         std::filesystem::path(TALVEXIO_SOURCE_DIR) / "goods" / "EmptyDB";
     for (const char* name : {goods::kGoodsFile, goods::kGoodsTmpFile}) {
@@ -238,7 +234,7 @@ TEST(GoodsTemplates, AreEmptyTablesInTheFileFormat) {
         std::string error;
         ASSERT_TRUE(goods::LoadGoodsFile(folder / name, t, &error)) << error;
         EXPECT_EQ(t.RecordCount(), 0u);
-        EXPECT_EQ(WorkDir::read((folder / name).string()), goods::WriteDataPacket({}));
+        EXPECT_EQ(WorkDir::read((folder / name).string()), goods::WriteBinaryPacket({}));
     }
 }
 
@@ -260,7 +256,7 @@ TEST(GoodsTemplates, CopiedIntoTheWorkingFolderWithTheirLogLines) {
     EXPECT_EQ(WorkDir::read((work / "goods.cds").string()), "old");
 
     log.clear();
-    const std::string empty = goods::WriteDataPacket({});
+    const std::string empty = goods::WriteBinaryPacket({});
     Write((prog / "EmptyDB" / "goods.cds").string(), empty);
     Write((prog / "EmptyDB" / "goodstmp.cds").string(), empty);
     EXPECT_EQ(goods::GetEmptyDB(prog, work, sink), 2);

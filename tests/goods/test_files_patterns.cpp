@@ -1,4 +1,4 @@
-// File names and dialog filters without regard to case, and the refusal of the binary packet.
+// File names and dialog filters without regard to case, and the packet form told by its bytes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -65,7 +65,7 @@ TEST(Patterns, ExtensionsAndExistingNamesIgnoreCase) {
     EXPECT_EQ(goods::files::FindNoCase("none.cds"), "none.cds");
 }
 
-TEST(Packet, TheBinaryPacketIsRefusedWithAClearMessage) {
+TEST(Packet, TheFormIsToldByItsFirstBytes) {
     using goods::files::PacketForm;
     EXPECT_EQ(goods::files::DetectPacketForm("\x96\x19\xE0\xBD\x01\x00\x00\x00"),
               PacketForm::Binary);
@@ -73,17 +73,6 @@ TEST(Packet, TheBinaryPacketIsRefusedWithAClearMessage) {
               PacketForm::Xml);
     EXPECT_EQ(goods::files::DetectPacketForm(""), PacketForm::Other);
     EXPECT_EQ(goods::files::DetectPacketForm("Code;Name"), PacketForm::Other);
-
-    texts::SetActiveLang(texts::Lang::Ru);
-    testing_support::WorkDir dir;
-    testing_support::writeFile("Data.cds", std::string("\x96\x19\xE0\xBD\x01\x00\x00\x00", 8));
-    testing_support::writeFile("Data.xml", "<?xml version=\"1.0\"?><DATAPACKET/>");
-    std::string error;
-    EXPECT_FALSE(goods::files::CheckPacketFile("Data.cds", &error));
-    EXPECT_EQ(error, "Data.cds: двоичный пакет данных не поддерживается, нужен пакет XML (UTF-8)");
-    EXPECT_TRUE(goods::files::CheckPacketFile("Data.xml", &error));
-    EXPECT_FALSE(goods::files::CheckPacketFile("none.cds", &error));
-    EXPECT_NE(error.find("none.cds"), std::string::npos);
 }
 
 }  // namespace

@@ -211,7 +211,7 @@ TEST(RoundTrip, RegisterRecordThroughTheTableAndItsFileIsUnchanged) {
     for (const auto& rec : recs) rows.push_back(goods::TableRecordOf(rec));
     std::vector<GoodsRecord> loaded;
     std::string error;
-    ASSERT_TRUE(goods::ReadDataPacket(goods::WriteDataPacket(rows), loaded, &error)) << error;
+    ASSERT_TRUE(goods::ReadDataPacket(goods::WriteXmlPacket(rows), loaded, &error)) << error;
     ASSERT_EQ(loaded.size(), recs.size());
     for (size_t i = 0; i < recs.size(); ++i) {
         SCOPED_TRACE(i);

@@ -77,6 +77,27 @@ TEST(MkECRGoodsDB, BadRecordsAreNamedAndLeftOutTheSummaryCountsTheRest) {
     EXPECT_EQ(p.log[3], Cp("Количество подготовленных товаров для кассы:  2"));
 }
 
+// Values a goods.cds may hold that the editors would refuse: the file opens with them, and the
+// goods file names them instead of sending them.
+TEST(MkECRGoodsDB, NamesTheOddValuesAFileBrought) {
+    WorkDir dir;
+    GoodsRecord dep0 = Good(5), tax9dep0 = Good(6), code0 = Good(7), price = Good(8);
+    ASSERT_TRUE(dep0.SetStoredText(Field::Dep, "0"));
+    ASSERT_TRUE(tax9dep0.SetStoredText(Field::Tax, "9"));
+    ASSERT_TRUE(tax9dep0.SetStoredText(Field::Dep, "0"));
+    ASSERT_TRUE(code0.SetStoredText(Field::Code, "0"));
+    ASSERT_TRUE(price.SetStoredText(Field::Price, "1.005"));
+    GoodsTable t;
+    t.AppendRecords({dep0, tax9dep0, code0, price});
+    const goods::PreparedGoods p = goods::MkECRGoodsDB(t, dir.path());
+    ASSERT_EQ(p.log.size(), 7u);
+    EXPECT_EQ(p.log[1], Cp("Обнаружена ошибка, код товара: 5 Поле: Dep "));
+    EXPECT_EQ(p.log[2], Cp("Обнаружена ошибка, код товара: 6 Поле: Tax Dep "));
+    EXPECT_EQ(p.log[3], Cp("Обнаружена ошибка, код товара: 0 Поле: "));  // only the code
+    EXPECT_EQ(p.log[4], Cp("Обнаружена ошибка, код товара: 8 Поле: Price "));
+    EXPECT_TRUE(p.records.empty());
+}
+
 TEST(MkECRGoodsDB, RecordsFollowTheViewFilterAndSort) {
     WorkDir dir;
     GoodsTable t;
