@@ -30,11 +30,13 @@ void BM_GetPlusFullBase(benchmark::State& state) {
     if (image.size() != sim::kMaxGoods * sim::kGoodSize)
         return bench_support::fail(state, "the register holds no full base");
     if (!rig.open(state)) return;
+    bench_support::checkPauseByProbe(state, rig);
 
     for (auto _ : state) {
         std::filesystem::remove("plu.bin");
         rig.link.CmdLine = "get_plus;1;999999;;";
         std::string reply;
+        const std::size_t seen = bench_support::arrivalsSoFar(rig.simulator);
         const auto t0 = Clock::now();
         rig.link.ExecCmd(reply);
         const double measured = bench_support::secondsSince(t0);
@@ -45,6 +47,7 @@ void BM_GetPlusFullBase(benchmark::State& state) {
         }
         bench_support::report(state, measured,
                               referenceSeconds(rig.exchange(request.size(), image.size()), baud));
+        bench_support::checkPause(state, rig.simulator, seen, t0);
     }
 }
 

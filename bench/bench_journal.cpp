@@ -62,6 +62,7 @@ void BM_GetEjWhole(benchmark::State& state) {
     if (image.size() != sim::journalSize(rig.simulator.reg()))
         return bench_support::fail(state, "the register's journal is not whole");
     if (!rig.open(state)) return;
+    bench_support::checkPauseByProbe(state, rig);
 
     for (auto _ : state) {
         std::filesystem::remove("ej.bin");
@@ -69,6 +70,7 @@ void BM_GetEjWhole(benchmark::State& state) {
         std::string reply;
         const long long before = gLive.load();
         gPeak = before;
+        const std::size_t seen = bench_support::arrivalsSoFar(rig.simulator);
         tCounting = true;
         const auto t0 = Clock::now();
         rig.link.ExecCmd(reply);
@@ -89,6 +91,7 @@ void BM_GetEjWhole(benchmark::State& state) {
         // "58", the flags byte, from and to.
         bench_support::report(state, measured,
                               referenceSeconds(rig.exchange(11, image.size()), baud));
+        bench_support::checkPause(state, rig.simulator, seen, t0);
     }
 }
 

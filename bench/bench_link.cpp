@@ -23,11 +23,13 @@ void BM_BulkAnswerOf5120Records(benchmark::State& state) {
     for (std::size_t i = 0; i < data.size(); ++i)
         data[i] = static_cast<std::uint8_t>((i * 131 + i / 251) & 0xFF);
     rig.simulator.script("57", sim::Answer::ok(data));
+    bench_support::checkPauseByProbe(state, rig);
     const std::string payload = std::string("57") + std::string(8, '\0');
     for (auto _ : state) {
         rig.link.MkCmdFrame(payload);
         rig.link.KeepData = 'm';
         rig.link.BulkNoSave = true;
+        const std::size_t seen = bench_support::arrivalsSoFar(rig.simulator);
         const auto t0 = Clock::now();
         const int32_t rc = rig.link.BulkSendRcv();
         const double measured = bench_support::secondsSince(t0);
@@ -36,6 +38,7 @@ void BM_BulkAnswerOf5120Records(benchmark::State& state) {
             continue;
         }
         report(state, measured, referenceSeconds(rig.exchange(payload.size(), data.size()), kBaud));
+        bench_support::checkPause(state, rig.simulator, seen, t0);
     }
 }
 

@@ -78,6 +78,9 @@ class EcrLink {
     bool CmdOk = false;
     bool DevErr = false;
     Bytes RcvData;
+    // The data bytes the last exchange brought and took as its answer, whatever KeepData let
+    // RcvData keep of them: 0 when it brought none, failed or was stopped.
+    size_t RcvCount = 0;
     char KeepData = 'm';
     bool NoSave = false;
     std::string SaveFileName;  // a relative name refers to the current folder

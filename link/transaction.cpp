@@ -217,6 +217,7 @@ int32_t EcrLink::exchange(bool bulk) {
     };
     auto begin = [&] {
         CmdResult.clear();
+        RcvCount = 0;
         setOk(false);
         aborted = false;
     };
@@ -293,6 +294,7 @@ int32_t EcrLink::exchange(bool bulk) {
                 if (aborted && hooks.msg_put) hooks.msg_put(ErrCodeToStr(rc));
                 rc = 0;
                 setOk(true);
+                RcvCount = RcvData.size();
                 if (!no_save) {
                     if (bulk) CurFileName = SaveFileName;
                     if (!writeReplyFile(SaveFileName)) {

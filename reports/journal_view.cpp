@@ -48,6 +48,7 @@ class StatusHookSwap {
 // What the journal request job hands back.
 struct Fetch {
     int32_t code = 0;
+    size_t received = 0;               // the answer's bytes, as the transfer counted them
     std::shared_ptr<ecr::Bytes> data;  // the register's answer, when it brought any
 };
 
@@ -71,13 +72,17 @@ void transfer(app::JobContext& ctx, ecr::EcrLink& l, const std::string& payload,
         show(l.RcvData.size(), packets);
     });
     l.MkCmdFrame(payload);
+    // Every switch the answer needs, whatever the command before left in them (a status read
+    // lets the link drop its data): into "ej.bin", and kept for the view.
     l.SaveFileName = std::string(kEjFileName);
     l.BulkNoSave = false;
+    l.KeepData = 'm';
     out.code = l.BulkSendRcv();
-    if (out.code == 0) show(l.RcvData.size(), packets);
+    out.received = out.code == 0 ? l.RcvCount : 0;
+    if (out.code == 0) show(out.received, packets);
     // The answer is the journal to show: it is what went into the file, and it never
     // has to be read back. The link keeps none of it.
-    if (out.code == 0 && !l.RcvData.empty())
+    if (out.received > 0 && l.RcvData.size() == out.received)
         out.data = std::make_shared<ecr::Bytes>(std::move(l.RcvData));
     l.RcvData = ecr::Bytes();
 }
@@ -182,7 +187,7 @@ void JournalView::GetEJ1Click() {
             }
             // A stop that came after the register's whole answer leaves the answer whole.
             const bool stopped = out->code == 314;
-            ctx.gui([this, out, stopped] { fetched(out->code, out->data != nullptr, stopped); });
+            ctx.gui([this, out, stopped] { fetched(out->code, out->received > 0, stopped); });
             // Then the register's status, unless the line is gone or the user stopped.
             if (stopped || ctx.stopped() || !l.PortOpened) return;
             ecr::TStringDynArray f;
@@ -192,8 +197,14 @@ void JournalView::GetEJ1Click() {
         [this, out](const app::JobResult& r) {
             fetching_ = false;
             updateStop();
-            if (r.failed || !out->data) return;
-            lastFile_ = QDir::current().absoluteFilePath(JournalFileName());
+            if (r.failed || out->received == 0) return;
+            const QString file = QDir::current().absoluteFilePath(JournalFileName());
+            if (!out->data) {
+                // The answer went only into the file.
+                renderFile(file, true);
+                return;
+            }
+            lastFile_ = file;
             render(std::move(*out->data), true);
             out->data.reset();
         });

@@ -31,6 +31,7 @@ struct Simulator::Line {
     std::uint64_t bytes = 0;
 
     Clock::duration wire(std::uint64_t n) const {
+        if (baud <= 0) return Clock::duration::zero();
         return duration_cast<Clock::duration>(nanoseconds(n * 10'000'000'000ULL / baud));
     }
     // n more bytes that go on the line no earlier than `from`: when the last of them is through.
@@ -136,6 +137,11 @@ std::vector<Bytes> Simulator::frames() const {
     return frames_;
 }
 
+std::vector<Simulator::Arrival> Simulator::arrivals() const {
+    std::lock_guard lock(mutex_);
+    return arrivals_;
+}
+
 std::size_t Simulator::ackCount() const {
     std::lock_guard lock(mutex_);
     return acks_;
@@ -215,6 +221,7 @@ void Simulator::parseInput(Clock::time_point arrival) {
             {
                 std::lock_guard lock(mutex_);
                 ++acks_;
+                arrivals_.push_back({true, arrival - rxLine_->wire(4), arrival});
             }
             seen_.notify_all();
             continue;
@@ -229,13 +236,12 @@ void Simulator::parseInput(Clock::time_point arrival) {
                     arrival};
         rx_.erase(rx_.begin(), rx_.begin() + static_cast<long>(need));
         partial_ = false;
-        if (in.crcOk) {
-            {
-                std::lock_guard lock(mutex_);
-                frames_.push_back(in.payload);
-            }
-            seen_.notify_all();
+        {
+            std::lock_guard lock(mutex_);
+            arrivals_.push_back({false, arrival - rxLine_->wire(need), arrival});
+            if (in.crcOk) frames_.push_back(in.payload);
         }
+        if (in.crcOk) seen_.notify_all();
         pending_.push_back(std::move(in));
     }
 }

@@ -126,6 +126,15 @@ class Simulator {
 
     // What came in: payloads of the frames with a good CRC, in order, and acknowledge frames.
     std::vector<Bytes> frames() const;
+    // Every frame (good CRC or not) and acknowledge frame as it came in: when its first byte
+    // went onto the wire and when its last one was through (paced; unpaced both are the moment
+    // it was read). Benchmarks check the PC's pauses with it.
+    struct Arrival {
+        bool ack = false;
+        std::chrono::steady_clock::time_point start{};
+        std::chrono::steady_clock::time_point end{};
+    };
+    std::vector<Arrival> arrivals() const;
     std::size_t ackCount() const;
     bool waitFrames(std::size_t n, std::chrono::milliseconds timeout) const;
     bool waitAcks(std::size_t n, std::chrono::milliseconds timeout) const;
@@ -170,6 +179,7 @@ class Simulator {
     std::optional<Fault> fault_;
     FaultMode faultMode_ = FaultMode::Once;
     std::vector<Bytes> frames_;
+    std::vector<Arrival> arrivals_;
     std::size_t acks_ = 0;
 
     // Serving thread only.

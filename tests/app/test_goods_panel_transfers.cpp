@@ -1,5 +1,6 @@
 // The goods panel's register work on the reports page: "Get PLU" into "GoodsECR.bin" and
-// "GoodsECR.csv" (and an empty answer that shows no earlier file), the "Goods*.bin" viewer with
+// "GoodsECR.csv" (and an empty answer that shows no earlier file, and a read after every command
+// that reads the register's status), the "Goods*.bin" viewer with
 // files of whole and broken records, and the write of what the grid shows with its packet
 // counts, the buttons at rest, 308 and a stop while it runs.
 #include <QAction>
@@ -17,6 +18,7 @@
 #include "range_dialog.h"
 #include "reg_goods.h"
 #include "reports_page.h"
+#include "status_readers.h"
 #include "wrt_gds.h"
 
 using testing_app::Fixture;
@@ -101,6 +103,8 @@ class GoodsPanelTransfersTest : public QObject {
   private slots:
     void init() { texts::SetActiveLang(texts::Lang::Ru); }
     void getPluWritesBinAndCsvAndAnEmptyAnswerShowsNothing();
+    void getPluAfterAStatusRead_data();
+    void getPluAfterAStatusRead();
     void goodsBinViewer_data();
     void goodsBinViewer();
     void writeFromTheCsvGridCountsTakenPackets();
@@ -143,6 +147,33 @@ void GoodsPanelTransfersTest::getPluWritesBinAndCsvAndAnEmptyAnswerShowsNothing(
     QVERIFY(!w.panel->bt_sndGds->isEnabled());
     QCOMPARE(w.fx.desktop.beeps.size(), 1);
     QCOMPARE(w.fx.desktop.beeps[0], (std::pair<int, int>{200, 50}));
+}
+
+void GoodsPanelTransfersTest::getPluAfterAStatusRead_data() {
+    QTest::addColumn<int>("reader");
+    const auto readers = testing_app::statusReaders();
+    for (size_t i = 0; i < readers.size(); ++i)
+        QTest::newRow(readers[i].name) << static_cast<int>(i);
+}
+
+// A status command before leaves the link's keep-data switch set otherwise: "Get PLU" still
+// writes and shows every record.
+void GoodsPanelTransfersTest::getPluAfterAStatusRead() {
+    QFETCH(int, reader);
+    Window w;
+    sim::fillGoods(w.fx.simulator->reg(), 3);
+    testing_app::readStatus(w.fx, testing_app::statusReaders()[static_cast<size_t>(reader)]);
+    if (QTest::currentTestFailed()) return;
+    w.fx.child<QRadioButton>("rb_goods_rep")->click();  // as the window shows it
+    w.panel->bt_getGds->click();
+    QVERIFY(w.fx.idle());
+    QVERIFY(w.viewed());
+    QCOMPARE(testing_app::readFile(w.fx.path("GoodsECR.bin")).size(), size_t{210});
+    const std::string csv = testing_app::readFile(w.fx.path("GoodsECR.csv"));
+    QCOMPARE(std::count(csv.begin(), csv.end(), '\n'), 3L);
+    QCOMPARE(w.cell(1, 3), QString("3"));
+    QVERIFY(w.panel->bt_sndGds->isEnabled());
+    QVERIFY(w.fx.desktop.messages.isEmpty());
 }
 
 void GoodsPanelTransfersTest::goodsBinViewer_data() {

@@ -1,4 +1,5 @@
-// The goods page's transfers in the window: the read with its clear-or-append question, the goods
+// The goods page's transfers in the window: the read with its clear-or-append question (after
+// every command that reads the register's status too), the goods
 // write from the table and from a file, a second press while a write runs, a stop in the middle,
 // the file dialog's filter, the quantity send and the whole-base deletion's question.
 #include <QCheckBox>
@@ -22,6 +23,7 @@
 #include "range_dialog.h"
 #include "reg_goods.h"
 #include "result_codes.h"
+#include "status_readers.h"
 #include "wrt_gds.h"
 
 using testing_app::Fixture;
@@ -110,6 +112,8 @@ class GoodsTransfersTest : public QObject {
     void init() { texts::SetActiveLang(texts::Lang::Ru); }
     void readAsksToClearOrAppend_data();
     void readAsksToClearOrAppend();
+    void readAfterAStatusRead_data();
+    void readAfterAStatusRead();
     void secondPressWhileAWriteRuns();
     void stopMidTransfer();
     void fileDialogFilterMatchesAnyCase();
@@ -168,6 +172,35 @@ void GoodsTransfersTest::readAsksToClearOrAppend() {
         ansi(clear ? "База данных обнулена" : "Данные будут прибавлены к существующим")));
     QCOMPARE(f.logLines().last().isEmpty(), false);
     QVERIFY(f.logLines().contains(ansi("Операция закончена")));
+}
+
+void GoodsTransfersTest::readAfterAStatusRead_data() {
+    QTest::addColumn<int>("reader");
+    const auto readers = testing_app::statusReaders();
+    for (size_t i = 0; i < readers.size(); ++i)
+        QTest::newRow(readers[i].name) << static_cast<int>(i);
+}
+
+// A status command before leaves the link's keep-data switch set otherwise: the read still
+// brings every record into the table and its file.
+void GoodsTransfersTest::readAfterAStatusRead() {
+    QFETCH(int, reader);
+    Fixture fx;
+    sim::fillGoods(fx.simulator->reg(), 3);
+    auto& f = connected(fx);
+    testing_app::readStatus(fx, testing_app::statusReaders()[static_cast<size_t>(reader)]);
+    if (QTest::currentTestFailed()) return;
+    Answers a;
+    answerModals(fx, a);
+    fx.desktop.answers = {true};
+    f.goodsPage()->Button2->click();
+    QVERIFY(fx.idle());
+    QCOMPARE(fx.desktop.messages.size(), 1);  // the clear-or-append question
+    goods::GoodsTable& t = f.goodsPage()->table();
+    QCOMPARE(static_cast<int>(t.RecordCount()), 3);
+    QCOMPARE(t.Record(2).Code().value_or(0), int64_t{3});
+    QCOMPARE(testing_app::readFile(fx.path("plu.bin")).size(), size_t{210});
+    QVERIFY(!f.logLines().contains(ansi("Нет данных")));
 }
 
 void GoodsTransfersTest::secondPressWhileAWriteRuns() {

@@ -204,12 +204,15 @@ TEST_F(TransactionTest, KeepDataAndFilesFollowTheSwitches) {
     EXPECT_EQ(link->SendRcv(), 0);
     EXPECT_TRUE(link->RcvData.empty());
     EXPECT_EQ(readFile(file).size(), 30u);
+    // The data dropped still count as the answer they were.
+    EXPECT_EQ(link->RcvCount, 30u);
 
     // An answer without data leaves no old file behind to pass for it.
     simulator->clearScript();
     simulator->script("T1", Answer::ok());
     EXPECT_EQ(transact(false, true), 0);
     EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(link->RcvCount, 0u);
 
     // With BulkNoSave the data are kept, no file is written and CurFileName stays.
     simulator->clearScript();

@@ -1,7 +1,8 @@
 // The electronic journal on the reports page against the simulated register: the request
 // through the journal dialog ("58" packets for the whole journal and for ranges), its display
 // in the report grid, a stop in the middle of a long transfer, empty and failed transfers that
-// never show an older "ej.bin", and journal files opened from disk (damaged ones too, and a
+// never show an older "ej.bin", a fetch after every command that reads the register's status,
+// and journal files opened from disk (damaged ones too, and a
 // large one that is usable from its first screen on).
 #include <QCheckBox>
 #include <QFileDialog>
@@ -20,6 +21,7 @@
 #include "journal_page_fixture.h"
 #include "journal_render.h"
 #include "result_codes.h"
+#include "status_readers.h"
 #include "window_messages.h"
 
 using testing_app::fillJournal;
@@ -115,6 +117,8 @@ class JournalViewTest : public QObject {
     void stopInTheMiddleOfTheTransfer();
     void emptyOrFailedTransferNeverShowsTheOldFile_data();
     void emptyOrFailedTransferNeverShowsTheOldFile();
+    void journalAfterAStatusRead_data();
+    void journalAfterAStatusRead();
     void openingAFile();
     void damagedFiles_data();
     void damagedFiles();
@@ -305,6 +309,42 @@ void JournalViewTest::emptyOrFailedTransferNeverShowsTheOldFile() {
         QCOMPARE(v.grid.cell(1, 1), std::string_view());
         QVERIFY(!std::filesystem::exists(fx.path("ej.bin").toStdString()));
     }
+}
+
+void JournalViewTest::journalAfterAStatusRead_data() {
+    QTest::addColumn<int>("reader");
+    const auto readers = testing_app::statusReaders();
+    for (size_t i = 0; i < readers.size(); ++i)
+        QTest::newRow(readers[i].name) << static_cast<int>(i);
+}
+
+// The status commands leave the link's keep-data switch set otherwise; the fetch that follows
+// still shows the journal and keeps the file it wrote.
+void JournalViewTest::journalAfterAStatusRead() {
+    QFETCH(int, reader);
+    Fixture fx;
+    smallJournal(fx.simulator->reg());
+    auto& f = fx.openWith(iniFor(fx.device(), ""));
+    Views v(f);
+    f.bt_ConncktClick();
+    QVERIFY(fx.idle());
+    testing_app::readStatus(fx, testing_app::statusReaders()[static_cast<size_t>(reader)]);
+    if (QTest::currentTestFailed()) return;
+    v.grid.clear();
+    const int logged = static_cast<int>(f.logLines().size());
+
+    fx.desktop.onModal = answer({"rbAll", true});
+    fx.child<QAction>("GetEJ1")->trigger();
+    QVERIFY(fx.idle());
+    QTRY_VERIFY(!v.journal->rendering());
+    QVERIFY2(fx.desktop.messages.isEmpty(), qPrintable(fx.dialogTexts().join(" | ")));
+    const std::vector<std::string> journal{"40; Flags(Hex)", "FA;0;5;",
+                                           "F0;0;1;1.500;2;197121;4;12.50;3;Bread;",
+                                           "F5;0;0;0; 01.01.2000;00:00:00;0;"};
+    QCOMPARE(v.column(1), journal);
+    QCOMPARE(rendered(readFile(fx.path("ej.bin"))), journal);
+    const QString noData = W(texts::WMsg::EjJournal) + " ej.bin - " + W(texts::WMsg::RpNoData);
+    QVERIFY(!f.logLines().mid(logged).contains(noData));
 }
 
 void JournalViewTest::openingAFile() {

@@ -66,6 +66,41 @@ TEST(Pacing, NoAnswerBeforeTheFrameHasArrived) {
     EXPECT_GE(took, wire(f.size() + 6, kBaud));
 }
 
+// What came in is stamped on the wire: a frame's first and last byte, then the acknowledge the
+// client sent after a pause of its own, no earlier than that pause after the frame.
+TEST(Pacing, ArrivalsStampFramesAndAcknowledgesOnTheWire) {
+    constexpr int kBaud = 19200;
+    sim::Options o;
+    o.baud = kBaud;
+    o.packetData = 100;
+    sim::Simulator s(o);
+    s.script("PA", Answer::ok(Bytes(150, 0x33)));
+    s.start();
+    PtyClient c(s.slavePath());
+
+    const Bytes f = frame(bytes("PA"));
+    const auto t0 = Clock::now();
+    c.write(f);
+    const auto first = c.readPacket();
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->raw[0], 0x1D);
+    std::this_thread::sleep_until(t0 + 40ms);
+    c.write(kAckFrame);
+    const auto last = c.readPacket();
+    ASSERT_TRUE(last);
+    ASSERT_EQ(last->raw[0], 0x06);
+
+    const auto seen = s.arrivals();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_FALSE(seen[0].ack);
+    EXPECT_TRUE(seen[1].ack);
+    EXPECT_GE(seen[0].start, t0);
+    const auto tick = std::chrono::microseconds(1);
+    EXPECT_NEAR((seen[0].end - seen[0].start) / tick, wire(f.size(), kBaud) / tick, 1);
+    EXPECT_NEAR((seen[1].end - seen[1].start) / tick, wire(4, kBaud) / tick, 1);
+    EXPECT_GE(seen[1].start - seen[0].start, 40ms - (seen[0].start - t0));
+}
+
 TEST(Pacing, SynCadenceDoesNotShortenTheWire) {
     // A slow line: one SYN packet takes longer than the cadence, so SYNs queue back to back.
     constexpr int kBaud = 1200;

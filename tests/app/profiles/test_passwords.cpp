@@ -41,13 +41,16 @@ struct VaultTest : ::testing::Test {
 }  // namespace
 
 TEST_F(VaultTest, SealedValueOpensHereAndHidesThePassword) {
-    const std::string a = protect("7159"), b = protect("7159");
+    // Letters that are no hex digits: the sealed text is hex, so it can never hold them by
+    // chance, and finding them would mean the password leaked.
+    const std::string secret = "qwzy";
+    const std::string a = protect(secret), b = protect(secret);
     EXPECT_TRUE(PasswordVault::IsProtected(a));
-    EXPECT_EQ(a.find("7159"), std::string::npos);
+    EXPECT_EQ(a.find(secret), std::string::npos);
     EXPECT_NE(a, b);  // a fresh nonce each time
     std::string pw;
     EXPECT_EQ(vault.Unprotect(a, &pw), PasswordVault::Opened::Opened);
-    EXPECT_EQ(pw, "7159");
+    EXPECT_EQ(pw, secret);
     // The key lives in the config folder, this user's alone.
     EXPECT_EQ(fs::file_size(key), 32u);
     EXPECT_EQ(fs::status(key).permissions() & fs::perms::all,
@@ -56,7 +59,7 @@ TEST_F(VaultTest, SealedValueOpensHereAndHidesThePassword) {
     // Another program with the same key file opens it too.
     PasswordVault again(key);
     EXPECT_EQ(again.Unprotect(a, &pw), PasswordVault::Opened::Opened);
-    EXPECT_EQ(pw, "7159");
+    EXPECT_EQ(pw, secret);
 }
 
 TEST_F(VaultTest, PlainEmptyForeignAndAlteredValues) {
