@@ -49,6 +49,15 @@ void ReportZipError(const fs::path& archive, const ZipError& error, Feedback& fb
         case ZipError::Kind::TooLarge:
             ReportFailure(Fill(WMsg::PrfMemberTooLarge, {path, error.member}), fb);
             return;
+        case ZipError::Kind::TotalTooLarge: {
+            const uint64_t mib =
+                (std::strtoull(error.detail.c_str(), nullptr, 10) + (uint64_t{1} << 20) - 1) >> 20;
+            ReportFailure(Fill(WMsg::PrfArchiveTooLarge, {path, std::to_string(mib)}), fb);
+            return;
+        }
+        case ZipError::Kind::NoMemory:
+            ReportFailure(Fill(WMsg::PrfNoMemory, {path}), fb);
+            return;
         case ZipError::Kind::Write:
             ReportFailure(Fill(WMsg::FileWriteError, {path, error.detail}), fb);
             return;

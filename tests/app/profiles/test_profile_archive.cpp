@@ -316,3 +316,40 @@ TEST_F(ArchiveTest, ArchiveReadByPythonZipfile) {
               "PgD.prf|8|168|Page D; Setting;|Значення 6 ; ґ\n"
               "PgA.prf|8|17|Page A; Info about ECR;|Значення 6 ; ґ\n");
 }
+
+TEST_F(ArchiveTest, SavingBesideLargeMembersKeepsThemAndAnyRefusalSaysWhy) {
+    const fs::path zip = s.work() / "12345.ZIP";
+    // Goods tables far larger than the room the test gives the archive to inflate.
+    const std::string goods(size_t{6} << 20, '\0');
+    makeZip(zip, {{"goods.cds", goods}, {"old.cds", goods}, {"PgD.prf", "x"}});
+    fs::path archive;
+    const ZipLimits limits{size_t{8} << 20, 100, size_t{4} << 20};
+    ASSERT_TRUE(SavePage(Page::A, sampleValues(Page::A), s.work(), "12345", "P", vault, fb,
+                         &archive, limits));
+    EXPECT_EQ(zipNames(zip),
+              (std::vector<std::string>{"goods.cds", "old.cds", "PgD.prf", "PgA.prf"}));
+    ParsedPage loaded;
+    EXPECT_EQ(LoadPage(Page::A, zip, "x", vault, fb, &loaded, limits), LoadStatus::Loaded);
+    // The user's messages of the two new refusals, in both builds.
+    const struct {
+        ZipError error;
+        std::string ru, ua;
+    } cases[] = {
+        {{ZipError::Kind::TotalTooLarge, "goods.cds", std::to_string(size_t{256} << 20)},
+         "Архив " + zip.string() + " не распакован: его элементы вместе больше 256 МБ",
+         "Архів " + zip.string() + " не розпаковано: його елементи разом більші за 256 МБ"},
+        {{ZipError::Kind::NoMemory, "goods.cds", ""},
+         "Недостаточно памяти для архива " + zip.string() + "; ничего не изменено",
+         "Недостатньо пам'яті для архіву " + zip.string() + "; нічого не змінено"},
+    };
+    for (const auto& c : cases) {
+        RecordingFeedback rfb;
+        ReportZipError(zip, c.error, rfb);
+        {
+            LangScope ua(texts::Lang::Ua);
+            ReportZipError(zip, c.error, rfb);
+        }
+        EXPECT_EQ(rfb.dialogs, (std::vector<std::string>{c.ru, c.ua}));
+        EXPECT_EQ(rfb.log, rfb.dialogs);
+    }
+}
