@@ -152,6 +152,7 @@ LoadStatus LoadPage(Page page, const fs::path& archive, std::string_view caption
     }
     if (parsed.other_key) ReportFailure(Fill(WMsg::PrfPwdOtherPc, {layout.member}), fb);
     if (parsed.damaged) ReportFailure(Fill(WMsg::PrfPwdDamaged, {layout.member}), fb);
+    if (!parsed.key_problem.empty()) ReportFailure(parsed.key_problem, fb);
     if (apply && !apply(parsed, &message)) {
         ReportFailure(message, fb);
         return LoadStatus::Failed;
