@@ -1,9 +1,11 @@
 // Saving and loading pages through the register's archive: the round trip of every page, the
 // board serial that names the archive, the messages of both builds, what a failure leaves.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 
 #include "page_file.h"
 #include "profile_archive.h"
@@ -352,4 +354,36 @@ TEST_F(ArchiveTest, SavingBesideLargeMembersKeepsThemAndAnyRefusalSaysWhy) {
         EXPECT_EQ(rfb.dialogs, (std::vector<std::string>{c.ru, c.ua}));
         EXPECT_EQ(rfb.log, rfb.dialogs);
     }
+}
+
+TEST_F(ArchiveTest, MemoryRunningOutWhileLoadingIsAMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more than any limit";
+#endif
+    const fs::path zip = s.work() / "12345.ZIP";
+    // A page file of 48 MiB: under the member cap, but its lines need twice that again.
+    makeZip(zip, {{"PgD.prf", std::string(size_t{48} << 20, 'a')}});
+    const std::string before = readFile(zip);
+    EXPECT_EXIT(
+        {
+            std::ifstream in("/proc/self/status");
+            std::string word;
+            uint64_t kb = 0;
+            while (in >> word && word != "VmSize:") {
+            }
+            in >> kb;
+            struct rlimit lim;
+            getrlimit(RLIMIT_AS, &lim);
+            lim.rlim_cur = (kb << 10) + (size_t{80} << 20);
+            setrlimit(RLIMIT_AS, &lim);
+            ParsedPage loaded;
+            const bool failed =
+                LoadPage(Page::D, zip, "x", vault, fb, &loaded) == LoadStatus::Failed;
+            const bool told = !fb.dialogs.empty() &&
+                              fb.dialogs.back() == "Недостаточно памяти для архива " +
+                                                       zip.string() + "; ничего не изменено";
+            _exit(failed && told && loaded.values.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(readFile(zip), before);
 }
