@@ -179,18 +179,23 @@ std::string IniWrite(std::string_view text, const std::string& section, const st
         } else if (inside) {
             if (keyValue(file.lines[i], k, v) && lower(k) == want_key) {
                 file.lines[i] = entry;
+                if (!file.ends[i].empty() && entry.back() == '\r') file.ends[i] = "\r\n";
                 done = true;
             } else if (!trim(file.lines[i]).empty()) {
                 insert_at = i + 1;
             }
         }
     }
+    // A line's end; one that ends in CR needs CR LF, or the CR would be read as its end.
+    auto endFor = [&](const std::string& line) {
+        return !line.empty() && line.back() == '\r' ? std::string("\r\n") : file.eol;
+    };
     auto insert = [&](size_t at, std::string line) {
         // A last line without its end gets one before anything follows it.
-        if (at > 0 && file.ends[at - 1].empty()) file.ends[at - 1] = file.eol;
+        if (at > 0 && file.ends[at - 1].empty()) file.ends[at - 1] = endFor(file.lines[at - 1]);
         const auto pos = static_cast<std::ptrdiff_t>(at);
+        file.ends.insert(file.ends.begin() + pos, endFor(line));
         file.lines.insert(file.lines.begin() + pos, std::move(line));
-        file.ends.insert(file.ends.begin() + pos, file.eol);
     };
     if (!done) {
         if (section_at) {

@@ -151,6 +151,11 @@ void IniFileTest::writeKeepsEachLinesEnd() {
     QCOMPARE(app::IniWrite(text, "B", "z", "4"), std::string("[A]\nx=1\r\r\n[B]\r\ny=2\nz=4\n"));
     QCOMPARE(app::IniWrite(text, "C", "w", "5"),
              std::string("[A]\nx=1\r\r\n[B]\r\ny=2\n[C]\nw=5\n"));
+    // A last line that ends in CR keeps it when a line is put after it.
+    const std::string cr_last = "[A]\r\nx=1\r";
+    const std::string added = app::IniWrite(cr_last, "A", "y", "2");
+    QCOMPARE(added, std::string("[A]\r\nx=1\r\r\ny=2\r\n"));
+    QCOMPARE(app::IniRead(added, "A", "x"), std::string("1\r"));
 }
 
 void IniFileTest::unwritableFileStaysAsItWas() {
