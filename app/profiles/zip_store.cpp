@@ -217,6 +217,11 @@ class ArchiveBuilder {
     }
     // Closes the archive and takes its bytes.
     bool finish(std::string* bytes, ZipError* error) {
+        if (zip_get_num_entries(za_, 0) == 0) {
+            // libzip writes nothing for an empty archive: its bytes are the end record alone.
+            *bytes = std::string("PK\x05\x06", 4) + std::string(18, '\0');
+            return true;
+        }
         if (zip_close(za_) != 0) return failed("", error);
         za_ = nullptr;
         bool ok = false;
@@ -317,11 +322,41 @@ bool ZipStore::ReadAll(std::string_view archive, const ZipLimits& limits,
     }
 }
 
-bool ZipStore::Replace(std::string_view member, std::string_view data, ZipError* error) {
+namespace {
+
+// The new archive's bytes: the old one's entries (none when old is null) with the member put in.
+bool rebuild(zip_t* old, const std::vector<Entry>& entries, std::string_view member,
+             std::string_view data, std::string* bytes, ZipError* error) {
+    const std::string key = lower(member);
+    const time_t now = time(nullptr);
+    ArchiveBuilder out;
+    if (!out.open(error)) return false;
+    bool placed = false;
+    for (const Entry& e : entries) {
+        if (lower(e.name) == key) {
+            if (!out.add(std::string(member), data, now, error)) return false;
+            placed = true;
+        } else if (!out.copy(old, e, error)) {
+            return false;
+        }
+    }
+    if (!placed && !out.add(std::string(member), data, now, error)) return false;
+    return out.finish(bytes, error);
+}
+
+bool checkedMember(std::string_view member, std::string_view data, const ZipLimits& limits,
+                   ZipError* error) {
     if (!IsSafeMemberName(member))
         return fail(error, ZipError::Kind::UnsafeName, std::string(member), "");
-    if (data.size() > limits_.max_member_size)
+    if (data.size() > limits.max_member_size)
         return fail(error, ZipError::Kind::TooLarge, std::string(member), "");
+    return true;
+}
+
+}  // namespace
+
+bool ZipStore::Replace(std::string_view member, std::string_view data, ZipError* error) {
+    if (!checkedMember(member, data, limits_, error)) return false;
     try {
         std::vector<Entry> entries;
         ZipPtr old;
@@ -329,27 +364,33 @@ bool ZipStore::Replace(std::string_view member, std::string_view data, ZipError*
             old = openChecked(path_, limits_, &entries, error);
             if (!old) return false;
         }
-        const std::string key = lower(member);
-        const time_t now = time(nullptr);
-        ArchiveBuilder out;
-        if (!out.open(error)) return false;
-        bool placed = false;
-        for (const Entry& e : entries) {
-            if (lower(e.name) == key) {
-                if (!out.add(std::string(member), data, now, error)) return false;
-                placed = true;
-            } else if (!out.copy(old.get(), e, error)) {
-                return false;
-            }
-        }
-        if (!placed && !out.add(std::string(member), data, now, error)) return false;
         std::string bytes;
-        if (!out.finish(&bytes, error)) return false;
+        if (!rebuild(old.get(), entries, member, data, &bytes, error)) return false;
         old.reset();
         std::string reason;
         if (!ecr::WriteFileAtomic(path_, bytes, &reason))
             return fail(error, ZipError::Kind::Write, "", reason);
         return true;
+    } catch (const std::bad_alloc&) {
+        return fail(error, ZipError::Kind::NoMemory, std::string(member), "");
+    }
+}
+
+bool ZipStore::Replace(std::string_view archive, std::string_view member, std::string_view data,
+                       const ZipLimits& limits, std::string* out, ZipError* error) {
+    if (!checkedMember(member, data, limits, error)) return false;
+    try {
+        std::vector<Entry> entries;
+        ZipPtr old;
+        if (!archive.empty()) {
+            zip_error_t ze;
+            zip_error_init(&ze);
+            zip_source_t* src = zip_source_buffer_create(archive.data(), archive.size(), 0, &ze);
+            zip_error_fini(&ze);
+            old = openChecked(src, limits, &entries, error);
+            if (!old) return false;
+        }
+        return rebuild(old.get(), entries, member, data, out, error);
     } catch (const std::bad_alloc&) {
         return fail(error, ZipError::Kind::NoMemory, std::string(member), "");
     }

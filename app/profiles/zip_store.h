@@ -66,6 +66,9 @@ class ZipStore {
     // member is added at the end; the other members are kept, copied without being inflated.
     // A missing archive is created. On failure the archive on disk is as it was.
     bool Replace(std::string_view member, std::string_view data, ZipError* error);
+    // The same on an archive's bytes in memory (empty: none yet); *out gets the new bytes.
+    static bool Replace(std::string_view archive, std::string_view member, std::string_view data,
+                        const ZipLimits& limits, std::string* out, ZipError* error);
 
     // The archive's bytes for a list of members (deflated), as Replace writes them.
     static bool Build(const std::vector<ZipMember>& members, std::string* bytes, ZipError* error);

@@ -422,3 +422,25 @@ TEST(ZipStore, MemoryRunningOutIsAnErrorNotTheEnd) {
         ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(readFile(p), before);
 }
+
+TEST(ZipStore, ArchivesInMemoryReadAndReplaceAsFilesDo) {
+    // No members at all is still an archive, and reads as one.
+    std::string empty;
+    ZipError err;
+    ASSERT_TRUE(ZipStore::Build({}, &empty, &err)) << err.detail;
+    EXPECT_EQ(empty.size(), 22u);
+    std::vector<ZipMember> members;
+    ASSERT_TRUE(ZipStore::ReadAll(empty, ZipLimits{}, &members, &err)) << err.detail;
+    EXPECT_TRUE(members.empty());
+    std::string one, two;
+    ASSERT_TRUE(ZipStore::Replace(empty, "PgA.prf", "a", ZipLimits{}, &one, &err)) << err.detail;
+    ASSERT_TRUE(ZipStore::Replace(one, "goods.cds", "g", ZipLimits{}, &two, &err)) << err.detail;
+    ASSERT_TRUE(ZipStore::Replace(two, "PGA.PRF", "a2", ZipLimits{}, &one, &err)) << err.detail;
+    ASSERT_TRUE(ZipStore::ReadAll(one, ZipLimits{}, &members, &err)) << err.detail;
+    ASSERT_EQ(members.size(), 2u);
+    EXPECT_EQ(members[0].name, "PGA.PRF");
+    EXPECT_EQ(members[0].data, "a2");
+    EXPECT_EQ(members[1].data, "g");
+    EXPECT_FALSE(ZipStore::Replace("not an archive", "PgA.prf", "a", ZipLimits{}, &one, &err));
+    EXPECT_EQ(err.kind, ZipError::Kind::Unreadable);
+}
