@@ -31,26 +31,38 @@ std::string_view trim(std::string_view s) {
 
 struct Lines {
     std::vector<std::string> lines;  // without their line ends
-    std::string eol = "\r\n";        // a new file gets the Windows line end
+    std::vector<std::string> ends;   // each line's own end, kept as the file has it
+    std::string eol = "\r\n";        // new lines get the file's first line end (a new file CR LF)
 };
 
-std::optional<Lines> load(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    const std::string text(std::istreambuf_iterator<char>(in), {});
+Lines parse(std::string_view text) {
     Lines out;
     const size_t lf = text.find('\n');
-    if (lf != std::string::npos && (lf == 0 || text[lf - 1] != '\r')) out.eol = "\n";
+    if (lf != std::string_view::npos && (lf == 0 || text[lf - 1] != '\r')) out.eol = "\n";
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::string eol = "\n";
+        if (end == std::string_view::npos) {
+            end = text.size();
+            eol.clear();
+        }
+        std::string line(text.substr(start, end - start));
+        if (!eol.empty() && !line.empty() && line.back() == '\r') {
+            line.pop_back();
+            eol = "\r\n";
+        }
         out.lines.push_back(std::move(line));
+        out.ends.push_back(std::move(eol));
         start = end + 1;
     }
     return out;
+}
+
+std::optional<std::string> load(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // "[name]" gives name (trimmed); anything else nothing.
@@ -93,13 +105,23 @@ bool IniFile::exists() const {
 
 std::string IniFile::read(const std::string& section, const std::string& key,
                           const std::string& def) const {
-    const auto file = load(path_);
-    if (!file) return def;
+    const auto text = load(path_);
+    return text ? IniRead(*text, section, key, def) : def;
+}
+
+std::vector<std::pair<std::string, std::string>> IniFile::section(const std::string& name) const {
+    const auto text = load(path_);
+    return text ? IniSection(*text, name) : std::vector<std::pair<std::string, std::string>>{};
+}
+
+std::string IniRead(std::string_view text, const std::string& section, const std::string& key,
+                    const std::string& def) {
+    const Lines file = parse(text);
     const std::string want_section = lower(section);
     const std::string want_key = lower(key);
     bool inside = false;
     std::string k, v;
-    for (const std::string& line : file->lines) {
+    for (const std::string& line : file.lines) {
         if (const auto name = sectionName(line)) {
             inside = lower(*name) == want_section;
         } else if (inside && keyValue(line, k, v) && lower(k) == want_key) {
@@ -109,14 +131,14 @@ std::string IniFile::read(const std::string& section, const std::string& key,
     return def;
 }
 
-std::vector<std::pair<std::string, std::string>> IniFile::section(const std::string& name) const {
+std::vector<std::pair<std::string, std::string>> IniSection(std::string_view text,
+                                                            const std::string& name) {
     std::vector<std::pair<std::string, std::string>> out;
-    const auto file = load(path_);
-    if (!file) return out;
+    const Lines file = parse(text);
     const std::string want = lower(name);
     bool inside = false;
     std::string k, v;
-    for (const std::string& line : file->lines) {
+    for (const std::string& line : file.lines) {
         if (const auto s = sectionName(line)) {
             inside = lower(*s) == want;
         } else if (inside && keyValue(line, k, v)) {
@@ -130,7 +152,13 @@ std::vector<std::pair<std::string, std::string>> IniFile::section(const std::str
 
 bool IniFile::write(const std::string& section, const std::string& key, const std::string& value,
                     std::string* error) {
-    Lines file = load(path_).value_or(Lines{});
+    const std::string data = IniWrite(load(path_).value_or(std::string()), section, key, value);
+    return replaceFile(path_, data, error);
+}
+
+std::string IniWrite(std::string_view text, const std::string& section, const std::string& key,
+                     const std::string& value) {
+    Lines file = parse(text);
     const std::string want_section = lower(section);
     const std::string want_key = lower(key);
     const std::string entry = key + "=" + value;
@@ -151,23 +179,35 @@ bool IniFile::write(const std::string& section, const std::string& key, const st
         } else if (inside) {
             if (keyValue(file.lines[i], k, v) && lower(k) == want_key) {
                 file.lines[i] = entry;
+                if (!file.ends[i].empty() && entry.back() == '\r') file.ends[i] = "\r\n";
                 done = true;
             } else if (!trim(file.lines[i]).empty()) {
                 insert_at = i + 1;
             }
         }
     }
+    // A line's end; one that ends in CR needs CR LF, or the CR would be read as its end.
+    auto endFor = [&](const std::string& line) {
+        return !line.empty() && line.back() == '\r' ? std::string("\r\n") : file.eol;
+    };
+    auto insert = [&](size_t at, std::string line) {
+        // A last line without its end gets one before anything follows it.
+        if (at > 0 && file.ends[at - 1].empty()) file.ends[at - 1] = endFor(file.lines[at - 1]);
+        const auto pos = static_cast<std::ptrdiff_t>(at);
+        file.ends.insert(file.ends.begin() + pos, endFor(line));
+        file.lines.insert(file.lines.begin() + pos, std::move(line));
+    };
     if (!done) {
         if (section_at) {
-            file.lines.insert(file.lines.begin() + static_cast<std::ptrdiff_t>(insert_at), entry);
+            insert(insert_at, entry);
         } else {
-            file.lines.push_back("[" + section + "]");
-            file.lines.push_back(entry);
+            insert(file.lines.size(), "[" + section + "]");
+            insert(file.lines.size(), entry);
         }
     }
     std::string data;
-    for (const std::string& line : file.lines) data += line + file.eol;
-    return replaceFile(path_, data, error);
+    for (size_t i = 0; i < file.lines.size(); ++i) data += file.lines[i] + file.ends[i];
+    return data;
 }
 
 fs::path SettingsPath(const fs::path& program_dir, const std::string& program_name) {

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,15 @@ class IniFile {
   private:
     std::filesystem::path path_;
 };
+
+// The same rules on a settings file's text in memory: IniWrite gives the whole new text, every
+// other line and line end as it was.
+std::string IniRead(std::string_view text, const std::string& section, const std::string& key,
+                    const std::string& def = kIniMissing);
+std::vector<std::pair<std::string, std::string>> IniSection(std::string_view text,
+                                                            const std::string& name);
+std::string IniWrite(std::string_view text, const std::string& section, const std::string& key,
+                     const std::string& value);
 
 // "T" or "F", as the settings file keeps switches.
 inline std::string BoolToIni(bool on) {

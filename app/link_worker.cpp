@@ -1,6 +1,7 @@
 #include "link_worker.h"
 
 #include <exception>
+#include <new>
 
 #include "window_text.h"
 #include "messages.h"
@@ -51,6 +52,8 @@ void GuiQueue::drain() {
         }
         try {
             fn();
+        } catch (const std::bad_alloc&) {
+            if (on_error_) on_error_(W(texts::WMsg::OutOfMemory));
         } catch (const std::exception& e) {
             if (on_error_) on_error_(ExceptionText(e.what()));
         } catch (...) {
@@ -98,6 +101,10 @@ void LinkWorker::run(const std::shared_ptr<detail::Job>& job) {
     JobResult r;
     try {
         if (job->work) job->work(ctx);
+    } catch (const std::bad_alloc&) {
+        // What the job held is freed by now: the message can be made.
+        r.failed = true;
+        r.error = W(texts::WMsg::OutOfMemory);
     } catch (const std::exception& e) {
         r.failed = true;
         r.error = ExceptionText(e.what());

@@ -247,6 +247,12 @@ enum class WMsg : int {
     PrfPwdDamaged,         // "%1": member
     PrfKeyError,           // "%1": key file, "%2": the reason
     PrfNoControl,          // "%1": member, "%2": the control names the window lacks
+    PrfArchiveTooLarge,    // "%1": archive, "%2": the cap in MiB
+    PrfNoMemory,           // "%1": archive
+    PrfKeyOpen,            // "%1": key file, "%2": its permissions in octal
+    PrfKeyDamaged,         // "%1": key file
+    PrfKeyUnreadable,      // "%1": key file, "%2": the system's reason
+    OutOfMemory,
     CmpForComparison,
     CmpFilesToCompare,
     CmpIdentical,

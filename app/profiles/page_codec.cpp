@@ -43,8 +43,7 @@ bool BuildPageFile(const PageLayout& layout, const std::vector<std::string>& val
         }
         std::string stored, why;
         if (!vault.Protect(values[i], &stored, &why)) {
-            if (message)
-                *message = Fill(texts::WMsg::PrfKeyError, {vault.key_file().string(), why});
+            if (message) *message = why;
             return false;
         }
         lines.push_back(std::move(stored));
@@ -87,7 +86,8 @@ bool ParsePageFile(const PageLayout& layout, std::string_view bytes, const Passw
             }
             case ValueForm::Password: {
                 std::string password;
-                switch (vault.Unprotect(text, &password)) {
+                std::string problem;
+                switch (vault.Unprotect(text, &password, &problem)) {
                     case PasswordVault::Opened::Plain:
                     case PasswordVault::Opened::Opened:
                         out.values.emplace_back(std::move(password));
@@ -98,6 +98,10 @@ bool ParsePageFile(const PageLayout& layout, std::string_view bytes, const Passw
                         break;
                     case PasswordVault::Opened::Damaged:
                         out.damaged = true;
+                        out.values.emplace_back(std::nullopt);
+                        break;
+                    case PasswordVault::Opened::KeyUnusable:
+                        out.key_problem = std::move(problem);
                         out.values.emplace_back(std::nullopt);
                         break;
                 }

@@ -24,8 +24,9 @@ struct ParsedPage {
     // rule, list positions and integers as checked decimals, passwords in clear. An empty
     // entry is a password that could not be opened: its control keeps what it shows.
     std::vector<std::optional<std::string>> values;
-    bool other_key = false;  // a password sealed on another machine
-    bool damaged = false;    // a protected password altered or cut
+    bool other_key = false;   // a password sealed on another machine
+    bool damaged = false;     // a protected password altered or cut
+    std::string key_problem;  // this machine's key could not be used: the user's message
 };
 
 // All or nothing: a file with fewer lines than the layout, or a list position or integer that

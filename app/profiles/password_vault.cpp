@@ -8,10 +8,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
+
+#include "profile_feedback.h"
 
 namespace profiles {
 
@@ -94,47 +97,72 @@ bool PasswordVault::IsProtected(std::string_view stored) {
     return stored.substr(0, kPrefix.size()) == kPrefix;
 }
 
-bool PasswordVault::loadKey(bool create, std::string* error) const {
-    if (key_) return true;
-    auto fail = [&](std::string why) {
-        if (error) *error = std::move(why);
-        return false;
+PasswordVault::KeyState PasswordVault::loadKey(bool create, std::string* error) const {
+    if (key_) return KeyState::Ok;
+    using texts::WMsg;
+    const std::string file = key_file_.string();
+    auto fail = [&](std::string message) {
+        if (error) *error = std::move(message);
+        return KeyState::Unusable;
     };
+    auto failed = [&](std::string why) { return fail(Fill(WMsg::PrfKeyError, {file, why})); };
     for (int attempt = 0; attempt < 2; ++attempt) {
         // Never through a link: the key is this user's own file.
         const int fd = ::open(key_file_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
         if (fd >= 0) {
             struct stat st;
+            const int serr = ::fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : EISDIR;
+            if (serr != 0) {
+                ::close(fd);
+                return fail(Fill(WMsg::PrfKeyUnreadable, {file, reason(serr)}));
+            }
+            if ((st.st_mode & 077) != 0) {
+                ::close(fd);
+                char mode[8];
+                std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+                return fail(Fill(WMsg::PrfKeyOpen, {file, mode}));
+            }
             Key key{};
             ssize_t got = -1;
-            if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-                st.st_size == static_cast<off_t>(key.size()))
+            int err = 0;
+            if (st.st_size == static_cast<off_t>(key.size())) {
                 got = ::read(fd, key.data(), key.size());
+                err = errno;
+            }
             ::close(fd);
             if (got != static_cast<ssize_t>(key.size())) {
                 OPENSSL_cleanse(key.data(), key.size());
-                return fail("not a key file");
+                if (got < 0 && err != 0)
+                    return fail(Fill(WMsg::PrfKeyUnreadable, {file, reason(err)}));
+                return fail(Fill(WMsg::PrfKeyDamaged, {file}));
             }
             key_ = key;
             OPENSSL_cleanse(key.data(), key.size());
-            return true;
+            return KeyState::Ok;
         }
-        if (errno != ENOENT || !create) return fail(reason(errno));
+        // No key file (nor its folder): a key is made for sealing; opening has none.
+        const int oerr = errno;
+        const bool missing = oerr == ENOENT || oerr == ENOTDIR;
+        if (missing && !create) {
+            if (error) *error = Fill(WMsg::PrfKeyUnreadable, {file, reason(oerr)});
+            return KeyState::Missing;
+        }
+        if (!missing) return fail(Fill(WMsg::PrfKeyUnreadable, {file, reason(oerr)}));
         // A new key: written to a private temporary file, then linked in place, so two
         // programs starting at once end up with the same key.
         std::error_code ec;
         const fs::path folder = key_file_.parent_path();
         if (!fs::exists(folder, ec)) {
             fs::create_directories(folder, ec);
-            if (ec) return fail(ec.message());
+            if (ec) return failed(ec.message());
             ::chmod(folder.c_str(), 0700);
         }
         Key fresh{};
         if (RAND_bytes(fresh.data(), static_cast<int>(fresh.size())) != 1)
-            return fail("no random source");
+            return failed("no random source");
         std::string tmpl = (folder / ".profile.key.XXXXXX").string();
         const int tfd = ::mkstemp(tmpl.data());
-        if (tfd < 0) return fail(reason(errno));
+        if (tfd < 0) return failed(reason(errno));
         const bool written =
             ::write(tfd, fresh.data(), fresh.size()) == static_cast<ssize_t>(fresh.size()) &&
             ::fsync(tfd) == 0;
@@ -143,25 +171,26 @@ bool PasswordVault::loadKey(bool create, std::string* error) const {
         OPENSSL_cleanse(fresh.data(), fresh.size());
         if (!written) {
             ::unlink(tmpl.c_str());
-            return fail(reason(werr));
+            return failed(reason(werr));
         }
         const int linked = ::link(tmpl.c_str(), key_file_.c_str());
         const int lerr = errno;
         ::unlink(tmpl.c_str());
-        if (linked != 0 && lerr != EEXIST) return fail(reason(lerr));
+        if (linked != 0 && lerr != EEXIST) return failed(reason(lerr));
         // Read back what is now in place: ours, or the one another program made first.
     }
-    return fail("not a key file");
+    return fail(Fill(WMsg::PrfKeyDamaged, {file}));
 }
 
 bool PasswordVault::Protect(std::string_view password, std::string* stored, std::string* error) {
     stored->clear();
     if (password.empty()) return true;
-    if (!loadKey(true, error)) return false;
+    if (loadKey(true, error) != KeyState::Ok) return false;
     const auto id = keyId(key_->data(), key_->size());
     unsigned char nonce[kNonceLen];
     if (RAND_bytes(nonce, sizeof nonce) != 1) {
-        if (error) *error = "no random source";
+        if (error)
+            *error = Fill(texts::WMsg::PrfKeyError, {key_file_.string(), "no random source"});
         return false;
     }
     std::vector<unsigned char> sealed(password.size() + kTagLen);
@@ -184,7 +213,7 @@ bool PasswordVault::Protect(std::string_view password, std::string* stored, std:
         EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagLen,
                             sealed.data() + password.size()) == 1;
     if (!ok) {
-        if (error) *error = "cipher failure";
+        if (error) *error = Fill(texts::WMsg::PrfKeyError, {key_file_.string(), "cipher failure"});
         return false;
     }
     *stored = std::string(kPrefix) + hex(id.data(), id.size()) + hex(nonce, sizeof nonce) +
@@ -193,8 +222,8 @@ bool PasswordVault::Protect(std::string_view password, std::string* stored, std:
     return true;
 }
 
-PasswordVault::Opened PasswordVault::Unprotect(std::string_view stored,
-                                               std::string* password) const {
+PasswordVault::Opened PasswordVault::Unprotect(std::string_view stored, std::string* password,
+                                               std::string* key_problem) const {
     password->clear();
     if (!IsProtected(stored)) {
         *password = std::string(stored);
@@ -203,7 +232,16 @@ PasswordVault::Opened PasswordVault::Unprotect(std::string_view stored,
     std::vector<unsigned char> raw;
     if (!unhex(stored.substr(kPrefix.size()), &raw) || raw.size() < kIdLen + kNonceLen + kTagLen)
         return Opened::Damaged;
-    if (!loadKey(false, nullptr)) return Opened::OtherKey;
+    // No key at all: it was sealed elsewhere. A key that is there but unusable is its own fault.
+    switch (loadKey(false, key_problem)) {
+        case KeyState::Ok:
+            break;
+        case KeyState::Missing:
+            if (key_problem) key_problem->clear();
+            return Opened::OtherKey;
+        case KeyState::Unusable:
+            return Opened::KeyUnusable;
+    }
     const auto id = keyId(key_->data(), key_->size());
     if (std::memcmp(raw.data(), id.data(), kIdLen) != 0) return Opened::OtherKey;
     const unsigned char* nonce = raw.data() + kIdLen;

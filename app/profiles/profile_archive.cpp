@@ -1,5 +1,8 @@
 #include "profile_archive.h"
 
+#include <cstdlib>
+#include <new>
+
 namespace profiles {
 
 namespace fs = std::filesystem;
@@ -49,6 +52,15 @@ void ReportZipError(const fs::path& archive, const ZipError& error, Feedback& fb
         case ZipError::Kind::TooLarge:
             ReportFailure(Fill(WMsg::PrfMemberTooLarge, {path, error.member}), fb);
             return;
+        case ZipError::Kind::TotalTooLarge: {
+            const uint64_t mib =
+                (std::strtoull(error.detail.c_str(), nullptr, 10) + (uint64_t{1} << 20) - 1) >> 20;
+            ReportFailure(Fill(WMsg::PrfArchiveTooLarge, {path, std::to_string(mib)}), fb);
+            return;
+        }
+        case ZipError::Kind::NoMemory:
+            ReportFailure(Fill(WMsg::PrfNoMemory, {path}), fb);
+            return;
         case ZipError::Kind::Write:
             ReportFailure(Fill(WMsg::FileWriteError, {path, error.detail}), fb);
             return;
@@ -89,7 +101,9 @@ std::string LoadDialogTitle() {
     return T(WMsg::PrfChooseFile) + " (Zip)";
 }
 
-bool SavePage(Page page, const std::vector<std::string>& values, const fs::path& working_folder,
+namespace {
+
+bool savePage(Page page, const std::vector<std::string>& values, const fs::path& working_folder,
               std::string_view board_serial, std::string_view caption, PasswordVault& vault,
               Feedback& fb, fs::path* archive, const ZipLimits& limits) {
     const std::optional<fs::path> path = ArchivePath(working_folder, board_serial, fb);
@@ -119,10 +133,9 @@ bool SavePage(Page page, const std::vector<std::string>& values, const fs::path&
     return true;
 }
 
-LoadStatus LoadPage(Page page, const fs::path& archive, std::string_view caption,
+LoadStatus loadPage(Page page, const fs::path& archive, std::string_view caption,
                     const PasswordVault& vault, Feedback& fb, ParsedPage* page_values,
                     const ZipLimits& limits, const PageApply& apply) {
-    *page_values = ParsedPage{};
     const PageLayout& layout = LayoutOf(page);
     ZipStore store(archive, limits);
     std::optional<std::string> bytes;
@@ -143,6 +156,7 @@ LoadStatus LoadPage(Page page, const fs::path& archive, std::string_view caption
     }
     if (parsed.other_key) ReportFailure(Fill(WMsg::PrfPwdOtherPc, {layout.member}), fb);
     if (parsed.damaged) ReportFailure(Fill(WMsg::PrfPwdDamaged, {layout.member}), fb);
+    if (!parsed.key_problem.empty()) ReportFailure(parsed.key_problem, fb);
     if (apply && !apply(parsed, &message)) {
         ReportFailure(message, fb);
         return LoadStatus::Failed;
@@ -150,6 +164,35 @@ LoadStatus LoadPage(Page page, const fs::path& archive, std::string_view caption
     *page_values = std::move(parsed);
     fb.Log(LoadedMessage(caption, archive));
     return LoadStatus::Loaded;
+}
+
+}  // namespace
+
+// These run on the window's thread: memory that runs out is a message there, never the end.
+bool SavePage(Page page, const std::vector<std::string>& values, const fs::path& working_folder,
+              std::string_view board_serial, std::string_view caption, PasswordVault& vault,
+              Feedback& fb, fs::path* archive, const ZipLimits& limits) {
+    try {
+        return savePage(page, values, working_folder, board_serial, caption, vault, fb, archive,
+                        limits);
+    } catch (const std::bad_alloc&) {
+        const fs::path shown = archive && !archive->empty() ? *archive : working_folder;
+        ReportFailure(Fill(WMsg::PrfNoMemory, {shown.string()}), fb);
+        return false;
+    }
+}
+
+LoadStatus LoadPage(Page page, const fs::path& archive, std::string_view caption,
+                    const PasswordVault& vault, Feedback& fb, ParsedPage* page_values,
+                    const ZipLimits& limits, const PageApply& apply) {
+    *page_values = ParsedPage{};
+    try {
+        return loadPage(page, archive, caption, vault, fb, page_values, limits, apply);
+    } catch (const std::bad_alloc&) {
+        *page_values = ParsedPage{};
+        ReportFailure(Fill(WMsg::PrfNoMemory, {archive.string()}), fb);
+        return LoadStatus::Failed;
+    }
 }
 
 }  // namespace profiles

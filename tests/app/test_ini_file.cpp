@@ -18,6 +18,7 @@ class IniFileTest : public QObject {
     void readRules();
     void writeKeepsEverythingElse();
     void writeAddsKeysAndSections();
+    void writeKeepsEachLinesEnd();
     void unwritableFileStaysAsItWas();
     void locationRule();
 };
@@ -137,6 +138,24 @@ void IniFileTest::writeAddsKeysAndSections() {
     writeFile(path, "[A]\nx=1\n");
     QVERIFY(ini.write("A", "y", "2"));
     QCOMPARE(readFile(path), std::string("[A]\nx=1\ny=2\n"));
+}
+
+void IniFileTest::writeKeepsEachLinesEnd() {
+    // Mixed line ends, a value that ends in CR, a last line without its end: a write changes
+    // its own line only, so every other value reads as before.
+    const std::string text = "[A]\nx=1\r\r\n[B]\r\ny=2";
+    QCOMPARE(app::IniRead(text, "A", "x"), std::string("1\r"));
+    const std::string changed = app::IniWrite(text, "B", "y", "3");
+    QCOMPARE(changed, std::string("[A]\nx=1\r\r\n[B]\r\ny=3"));
+    QCOMPARE(app::IniRead(changed, "A", "x"), std::string("1\r"));
+    QCOMPARE(app::IniWrite(text, "B", "z", "4"), std::string("[A]\nx=1\r\r\n[B]\r\ny=2\nz=4\n"));
+    QCOMPARE(app::IniWrite(text, "C", "w", "5"),
+             std::string("[A]\nx=1\r\r\n[B]\r\ny=2\n[C]\nw=5\n"));
+    // A last line that ends in CR keeps it when a line is put after it.
+    const std::string cr_last = "[A]\r\nx=1\r";
+    const std::string added = app::IniWrite(cr_last, "A", "y", "2");
+    QCOMPARE(added, std::string("[A]\r\nx=1\r\r\ny=2\r\n"));
+    QCOMPARE(app::IniRead(added, "A", "x"), std::string("1\r"));
 }
 
 void IniFileTest::unwritableFileStaysAsItWas() {

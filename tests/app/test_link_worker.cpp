@@ -107,6 +107,7 @@ void LinkWorkerTest::jobThatThrows_data() {
     QTest::addColumn<QString>("text");
     QTest::newRow("library error") << 0 << "Не удается записать файл ej.bin";
     QTest::newRow("anything else") << 1 << "Unknown Error !";
+    QTest::newRow("memory ran out") << 2 << "Недостаточно памяти: операция прервана";
 }
 
 void LinkWorkerTest::jobThatThrows() {
@@ -119,6 +120,12 @@ void LinkWorkerTest::jobThatThrows() {
     QVERIFY(f.startJob(
         [&](app::JobContext&) {
             if (kind == 0) throw std::runtime_error(text.toStdString());
+            if (kind == 2) {
+                // An allocation no machine can grant.
+                volatile size_t huge = size_t{1} << 60;
+                const std::string s(huge, 'x');
+                throw std::runtime_error(s);
+            }
             throw 42;
         },
         [&](const app::JobResult& r) {

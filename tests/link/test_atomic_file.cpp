@@ -26,10 +26,23 @@ mode_t modeOf(const fs::path& p) {
     return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
 }
 
+// Sets the process's umask for one test.
+class UmaskScope {
+  public:
+    explicit UmaskScope(mode_t mask) : old_(::umask(mask)) {}
+    ~UmaskScope() { ::umask(old_); }
+    UmaskScope(const UmaskScope&) = delete;
+    UmaskScope& operator=(const UmaskScope&) = delete;
+
+  private:
+    mode_t old_;
+};
+
 }  // namespace
 
 TEST(WriteFileAtomic, WritesAndReplaces) {
     WorkDir work;
+    UmaskScope mask(022);
     ASSERT_TRUE(WriteFileAtomic("a.bin", std::string("one\0two", 7)));
     EXPECT_EQ(WorkDir::read("a.bin"), std::string("one\0two", 7));
     EXPECT_EQ(modeOf("a.bin"), 0644u);
@@ -45,6 +58,27 @@ TEST(WriteFileAtomic, AReplacedFileKeepsItsPermissions) {
     ASSERT_TRUE(WriteFileAtomic("private.ini", "new"));
     EXPECT_EQ(WorkDir::read("private.ini"), "new");
     EXPECT_EQ(modeOf("private.ini"), 0600u);
+}
+
+TEST(WriteFileAtomic, ANewFileTakesTheUmaskAReplacedOneKeepsItsMode) {
+    WorkDir work;
+    struct Case {
+        mode_t umask, want;
+    } const cases[] = {{022, 0644}, {027, 0640}, {077, 0600}, {0, 0666}, {002, 0664}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.umask);
+        UmaskScope mask(c.umask);
+        const std::string name = "new" + std::to_string(c.umask);
+        ASSERT_TRUE(WriteFileAtomic(name, "x"));
+        EXPECT_EQ(modeOf(name), c.want);
+    }
+    // Whatever the umask, the mode of a file that is replaced stays.
+    std::ofstream("shared.txt") << "old";
+    ASSERT_EQ(::chmod("shared.txt", 0664), 0);
+    UmaskScope mask(077);
+    ASSERT_TRUE(WriteFileAtomic("shared.txt", "new"));
+    EXPECT_EQ(modeOf("shared.txt"), 0664u);
+    EXPECT_EQ(WorkDir::read("shared.txt"), "new");
 }
 
 TEST(WriteFileAtomic, ALinkIsReplacedNeverFollowed) {

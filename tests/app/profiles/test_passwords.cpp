@@ -2,6 +2,10 @@
 // read, values of another machine or altered ones told apart, the other lines loaded.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <functional>
+
 #include "page_file.h"
 #include "password_vault.h"
 #include "profile_archive.h"
@@ -174,4 +178,107 @@ TEST_F(VaultTest, NoKeyNoArchive) {
     EXPECT_EQ(fb.dialogs[0].rfind("Не удается подготовить ключ защиты паролей " + key.string(), 0),
               0u)
         << fb.dialogs[0];
+}
+
+TEST_F(VaultTest, KeyOpenToOthersIsRefusedAndNamedWithItsFix) {
+    ASSERT_TRUE(SavePage(Page::D, pageD("pw"), s.work(), "9", "P", vault, fb));
+    const std::string archive = readFile(s.work() / "9.ZIP");
+    struct Case {
+        fs::perms mode;
+        const char* shown;
+    } const cases[] = {
+        {fs::perms(0644), "0644"}, {fs::perms(0660), "0660"}, {fs::perms(0602), "0602"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        fs::permissions(key, c.mode);
+        const std::string want = "Ключ защиты паролей " + key.string() +
+                                 " доступен другим пользователям (права " + c.shown +
+                                 ") и не используется; исправьте: chmod 600 " + key.string();
+        // A fresh program: the key is not yet in memory.
+        PasswordVault fresh(key);
+        std::string stored, why;
+        EXPECT_FALSE(fresh.Protect("1", &stored, &why));
+        EXPECT_EQ(why, want);
+        EXPECT_TRUE(stored.empty());
+        // Opening says the same, not "sealed on another computer".
+        RecordingFeedback lfb;
+        ParsedPage page;
+        ASSERT_EQ(LoadPage(Page::D, s.work() / "9.ZIP", "P", fresh, lfb, &page),
+                  LoadStatus::Loaded);
+        EXPECT_FALSE(page.other_key);
+        EXPECT_FALSE(page.values[0].has_value());
+        EXPECT_EQ(page.values[2].value(), "line3");
+        ASSERT_EQ(lfb.dialogs.size(), 1u);
+        EXPECT_EQ(lfb.dialogs[0], want);
+        // A save with that key writes nothing.
+        RecordingFeedback sfb;
+        EXPECT_FALSE(SavePage(Page::D, pageD("new"), s.work(), "9", "P", fresh, sfb));
+        EXPECT_EQ(sfb.dialogs, std::vector<std::string>{want});
+        EXPECT_EQ(readFile(s.work() / "9.ZIP"), archive);
+    }
+    LangScope ua(texts::Lang::Ua);
+    PasswordVault fresh(key);
+    std::string stored, why;
+    EXPECT_FALSE(fresh.Protect("1", &stored, &why));
+    EXPECT_EQ(why, "Ключ захисту паролів " + key.string() +
+                       " доступний іншим користувачам (права 0602) і не використовується; "
+                       "виправте: chmod 600 " +
+                       key.string());
+}
+
+TEST_F(VaultTest, DamagedOrUnreadableKeyIsReportedAsSuch) {
+    const std::string sealed = protect("secret");
+    const std::string good = readFile(key);
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string want;
+    };
+    const Case cases[] = {
+        {"cut",
+         [&] {
+             writeFile(key, good.substr(0, 31));
+             fs::permissions(key, fs::perms(0600));
+         },
+         "Ключ защиты паролей " + key.string() + " поврежден: в нем не 32 байта"},
+        {"too long",
+         [&] {
+             writeFile(key, good + "x");
+             fs::permissions(key, fs::perms(0600));
+         },
+         "Ключ защиты паролей " + key.string() + " поврежден: в нем не 32 байта"},
+        {"no read permission",
+         [&] {
+             writeFile(key, good);
+             fs::permissions(key, fs::perms(0200));
+         },
+         "Не удается прочитать ключ защиты паролей " + key.string() + ": " + std::strerror(EACCES)},
+        {"a folder",
+         [&] {
+             fs::remove(key);
+             fs::create_directory(key);
+             fs::permissions(key, fs::perms(0700));
+         },
+         "Не удается прочитать ключ защиты паролей " + key.string() + ": " + std::strerror(EISDIR)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        NoDacOverride no_override;
+        PasswordVault fresh(key);
+        std::string pw = "untouched", problem;
+        EXPECT_EQ(fresh.Unprotect(sealed, &pw, &problem), PasswordVault::Opened::KeyUnusable);
+        EXPECT_EQ(pw, "");
+        EXPECT_EQ(problem, c.want);
+        std::string stored, why;
+        EXPECT_FALSE(fresh.Protect("1", &stored, &why));
+        EXPECT_EQ(why, c.want);
+    }
+    // Put right, the key opens the value again.
+    fs::remove(key);
+    writeFile(key, good);
+    fs::permissions(key, fs::perms(0600));
+    std::string pw;
+    EXPECT_EQ(PasswordVault(key).Unprotect(sealed, &pw), PasswordVault::Opened::Opened);
+    EXPECT_EQ(pw, "secret");
 }

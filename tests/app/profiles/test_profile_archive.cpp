@@ -1,9 +1,11 @@
 // Saving and loading pages through the register's archive: the round trip of every page, the
 // board serial that names the archive, the messages of both builds, what a failure leaves.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 
 #include "page_file.h"
 #include "profile_archive.h"
@@ -315,4 +317,73 @@ TEST_F(ArchiveTest, ArchiveReadByPythonZipfile) {
     EXPECT_EQ(out,
               "PgD.prf|8|168|Page D; Setting;|Значення 6 ; ґ\n"
               "PgA.prf|8|17|Page A; Info about ECR;|Значення 6 ; ґ\n");
+}
+
+TEST_F(ArchiveTest, SavingBesideLargeMembersKeepsThemAndAnyRefusalSaysWhy) {
+    const fs::path zip = s.work() / "12345.ZIP";
+    // Goods tables far larger than the room the test gives the archive to inflate.
+    const std::string goods(size_t{6} << 20, '\0');
+    makeZip(zip, {{"goods.cds", goods}, {"old.cds", goods}, {"PgD.prf", "x"}});
+    fs::path archive;
+    const ZipLimits limits{size_t{8} << 20, 100, size_t{4} << 20};
+    ASSERT_TRUE(SavePage(Page::A, sampleValues(Page::A), s.work(), "12345", "P", vault, fb,
+                         &archive, limits));
+    EXPECT_EQ(zipNames(zip),
+              (std::vector<std::string>{"goods.cds", "old.cds", "PgD.prf", "PgA.prf"}));
+    ParsedPage loaded;
+    EXPECT_EQ(LoadPage(Page::A, zip, "x", vault, fb, &loaded, limits), LoadStatus::Loaded);
+    // The user's messages of the two new refusals, in both builds.
+    const struct {
+        ZipError error;
+        std::string ru, ua;
+    } cases[] = {
+        {{ZipError::Kind::TotalTooLarge, "goods.cds", std::to_string(size_t{256} << 20)},
+         "Архив " + zip.string() + " не распакован: его элементы вместе больше 256 МБ",
+         "Архів " + zip.string() + " не розпаковано: його елементи разом більші за 256 МБ"},
+        {{ZipError::Kind::NoMemory, "goods.cds", ""},
+         "Недостаточно памяти для архива " + zip.string() + "; ничего не изменено",
+         "Недостатньо пам'яті для архіву " + zip.string() + "; нічого не змінено"},
+    };
+    for (const auto& c : cases) {
+        RecordingFeedback rfb;
+        ReportZipError(zip, c.error, rfb);
+        {
+            LangScope ua(texts::Lang::Ua);
+            ReportZipError(zip, c.error, rfb);
+        }
+        EXPECT_EQ(rfb.dialogs, (std::vector<std::string>{c.ru, c.ua}));
+        EXPECT_EQ(rfb.log, rfb.dialogs);
+    }
+}
+
+TEST_F(ArchiveTest, MemoryRunningOutWhileLoadingIsAMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more than any limit";
+#endif
+    const fs::path zip = s.work() / "12345.ZIP";
+    // A page file of 48 MiB: under the member cap, but its lines need twice that again.
+    makeZip(zip, {{"PgD.prf", std::string(size_t{48} << 20, 'a')}});
+    const std::string before = readFile(zip);
+    EXPECT_EXIT(
+        {
+            std::ifstream in("/proc/self/status");
+            std::string word;
+            uint64_t kb = 0;
+            while (in >> word && word != "VmSize:") {
+            }
+            in >> kb;
+            struct rlimit lim;
+            getrlimit(RLIMIT_AS, &lim);
+            lim.rlim_cur = (kb << 10) + (size_t{80} << 20);
+            setrlimit(RLIMIT_AS, &lim);
+            ParsedPage loaded;
+            const bool failed =
+                LoadPage(Page::D, zip, "x", vault, fb, &loaded) == LoadStatus::Failed;
+            const bool told = !fb.dialogs.empty() &&
+                              fb.dialogs.back() == "Недостаточно памяти для архива " +
+                                                       zip.string() + "; ничего не изменено";
+            _exit(failed && told && loaded.values.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(readFile(zip), before);
 }

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <random>
 
 #include "profile_fixture.h"
@@ -260,4 +261,186 @@ TEST(ZipStore, MembersAreDeflated) {
     ASSERT_EQ(zip_stat_index(za, 0, 0, &st), 0);
     EXPECT_EQ(st.comp_method, ZIP_CM_DEFLATE);
     zip_discard(za);
+}
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// The process's address space now, in bytes.
+uint64_t addressSpace() {
+    std::ifstream in("/proc/self/status");
+    std::string word;
+    while (in >> word)
+        if (word == "VmSize:") {
+            uint64_t kb = 0;
+            in >> kb;
+            return kb << 10;
+        }
+    return 0;
+}
+
+// Lets this process take at most `extra` bytes more address space (for a death-test child).
+void limitMemory(uint64_t extra) {
+    struct rlimit lim;
+    getrlimit(RLIMIT_AS, &lim);
+    lim.rlim_cur = addressSpace() + extra;
+    setrlimit(RLIMIT_AS, &lim);
+}
+
+// An archive whose members inflate to far more than the archive holds: each one of zeros.
+void makeInflating(const fs::path& p, int members, size_t each) {
+    const std::string zeros(each, '\0');
+    std::vector<RawMember> all;
+    for (int i = 0; i < members; ++i) all.push_back({"m" + std::to_string(i) + ".cds", zeros});
+    makeZip(p, all);
+}
+
+struct RawEntry {
+    std::string name;
+    uint64_t size, comp_size;
+    uint32_t crc;
+    bool operator==(const RawEntry&) const = default;
+};
+
+// What the central directory says of each member.
+std::vector<RawEntry> rawEntries(const fs::path& p) {
+    int e = 0;
+    zip_t* za = zip_open(p.c_str(), ZIP_RDONLY, &e);
+    std::vector<RawEntry> out;
+    if (!za) return out;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
+        zip_stat_t st;
+        zip_stat_index(za, static_cast<zip_uint64_t>(i), 0, &st);
+        out.push_back({st.name, st.size, st.comp_size, st.crc});
+    }
+    zip_discard(za);
+    return out;
+}
+
+}  // namespace
+
+TEST(ZipStore, ReplaceCopiesTheOtherMembersWithoutInflatingThem) {
+    Scratch s;
+    const fs::path p = s.work() / "1.ZIP";
+    // 24 members of 4 MiB of zeros: 96 MiB inflated, about 100 KB on disk.
+    makeInflating(p, 24, size_t{4} << 20);
+    ASSERT_LT(fs::file_size(p), size_t{1} << 20);
+    std::vector<RawEntry> before = rawEntries(p);
+    const ZipLimits limits{size_t{8} << 20, 100, size_t{16} << 20};
+    ZipError err;
+    ASSERT_TRUE(ZipStore(p, limits).Replace("m3.cds", "new", &err)) << err.detail;
+    ASSERT_TRUE(ZipStore(p, limits).Replace("PgA.prf", "a", &err)) << err.detail;
+    // The kept members are the very same compressed bytes; the replaced one stands in place.
+    std::vector<RawEntry> after = rawEntries(p);
+    ASSERT_EQ(after.size(), before.size() + 1);
+    EXPECT_EQ(after[3].size, 3u);
+    EXPECT_EQ(after.back().name, "PgA.prf");
+    after.erase(after.begin() + 3);
+    after.pop_back();
+    before.erase(before.begin() + 3);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(member(ZipStore(p, limits), "m3.cds"), "new");
+    EXPECT_EQ(member(ZipStore(p, limits), "m7.cds"), std::string(size_t{4} << 20, '\0'));
+    EXPECT_EQ(Scratch::list(s.work()), (std::vector<std::string>{"1.ZIP"}));
+}
+
+TEST(ZipStore, InflatingEverythingIsCappedInTotal) {
+    Scratch s;
+    const fs::path p = s.work() / "1.ZIP";
+    makeInflating(p, 6, size_t{4} << 20);
+    const std::string before = readFile(p);
+    std::vector<ZipMember> members;
+    ZipError err;
+    // Each member is under its cap, the six together are not: refused before any is inflated.
+    EXPECT_FALSE(
+        ZipStore(p, ZipLimits{size_t{8} << 20, 100, size_t{16} << 20}).ReadAll(&members, &err));
+    EXPECT_EQ(err.kind, ZipError::Kind::TotalTooLarge);
+    EXPECT_EQ(err.member, "m4.cds");  // the fifth passes 16 MiB
+    EXPECT_TRUE(members.empty());
+    EXPECT_FALSE(ZipStore::ReadAll(before, ZipLimits{size_t{8} << 20, 100, size_t{16} << 20},
+                                   &members, &err));
+    EXPECT_EQ(err.kind, ZipError::Kind::TotalTooLarge);
+    // Under a cap that holds them, memory and file give the same members.
+    ASSERT_TRUE(ZipStore::ReadAll(before, ZipLimits{size_t{8} << 20, 100, size_t{32} << 20},
+                                  &members, &err))
+        << err.detail;
+    ASSERT_EQ(members.size(), 6u);
+    EXPECT_EQ(members[5].name, "m5.cds");
+    EXPECT_EQ(members[5].data.size(), size_t{4} << 20);
+    EXPECT_EQ(readFile(p), before);
+    // One member read alone is within the caps.
+    EXPECT_EQ(
+        member(ZipStore(p, ZipLimits{size_t{8} << 20, 100, size_t{16} << 20}), "m5.cds").size(),
+        size_t{4} << 20);
+}
+
+TEST(ZipStore, ReplaceUnderAMemoryLimitNeedsNoRoomForTheMembers) {
+    if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer reserves more than any limit";
+    Scratch s;
+    const fs::path p = s.work() / "1.ZIP";
+    makeInflating(p, 24, size_t{4} << 20);
+    const std::string before = readFile(p);
+    // With 48 MiB of room the 96 MiB of members cannot be held: they are copied compressed.
+    EXPECT_EXIT(
+        {
+            limitMemory(size_t{48} << 20);
+            ZipError err;
+            const bool ok = ZipStore(p).Replace("PgA.prf", "a", &err);
+            _exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(zipNames(p).size(), 25u);
+}
+
+TEST(ZipStore, MemoryRunningOutIsAnErrorNotTheEnd) {
+    if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer reserves more than any limit";
+    Scratch s;
+    const fs::path p = s.work() / "1.ZIP";
+    makeInflating(p, 1, size_t{60} << 20);
+    const std::string before = readFile(p);
+    // 60 MiB is under the member cap, but not in 16 MiB of room: refused, the program goes on.
+    EXPECT_EXIT(
+        {
+            limitMemory(size_t{16} << 20);
+            std::optional<std::string> data;
+            ZipError err;
+            const bool read = ZipStore(p).Read("m0.cds", &data, &err);
+            const bool refused = !read && err.kind == ZipError::Kind::NoMemory && !data;
+            _exit(refused ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(readFile(p), before);
+}
+
+TEST(ZipStore, ArchivesInMemoryReadAndReplaceAsFilesDo) {
+    // No members at all is still an archive, and reads as one.
+    std::string empty;
+    ZipError err;
+    ASSERT_TRUE(ZipStore::Build({}, &empty, &err)) << err.detail;
+    EXPECT_EQ(empty.size(), 22u);
+    std::vector<ZipMember> members;
+    ASSERT_TRUE(ZipStore::ReadAll(empty, ZipLimits{}, &members, &err)) << err.detail;
+    EXPECT_TRUE(members.empty());
+    std::string one, two;
+    ASSERT_TRUE(ZipStore::Replace(empty, "PgA.prf", "a", ZipLimits{}, &one, &err)) << err.detail;
+    ASSERT_TRUE(ZipStore::Replace(one, "goods.cds", "g", ZipLimits{}, &two, &err)) << err.detail;
+    ASSERT_TRUE(ZipStore::Replace(two, "PGA.PRF", "a2", ZipLimits{}, &one, &err)) << err.detail;
+    ASSERT_TRUE(ZipStore::ReadAll(one, ZipLimits{}, &members, &err)) << err.detail;
+    ASSERT_EQ(members.size(), 2u);
+    EXPECT_EQ(members[0].name, "PGA.PRF");
+    EXPECT_EQ(members[0].data, "a2");
+    EXPECT_EQ(members[1].data, "g");
+    EXPECT_FALSE(ZipStore::Replace("not an archive", "PgA.prf", "a", ZipLimits{}, &one, &err));
+    EXPECT_EQ(err.kind, ZipError::Kind::Unreadable);
 }
