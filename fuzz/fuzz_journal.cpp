@@ -82,8 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // ";" (longer than any text field). Only the last record may tip the window past half
     // unknown or make a full run.
     {
-        const std::string tail = ";-?- " +
-                                 std::string(texts::WText(texts::WMsg::EjUnknownRecord)) + ";";
+        const std::string tail =
+            ";-?- " + std::string(texts::WText(texts::WMsg::EjUnknownRecord)) + ";";
         uint64_t recent = 0;
         size_t unknownInWindow = 0;
         size_t run = 0;

@@ -37,8 +37,7 @@ size_t firstSecret(std::string_view line, const std::vector<CmdSpan>& items) {
         // A table item that is no number gets the line refused, but what follows it may
         // still be a password typed there: hide it too.
         int32_t table = 0;
-        if (!ParseInt(TrimCmd(text(1)), table) || table == 2 || table == 5 || table == 33)
-            return 3;
+        if (!ParseInt(TrimCmd(text(1)), table) || table == 2 || table == 5 || table == 33) return 3;
     }
     return 0;
 }

@@ -38,14 +38,14 @@ struct JournalOptions {
 };
 
 enum class JournalEnd {
-    Running,     // not finished yet
-    Complete,    // every byte rendered
-    Empty,       // not even the flags byte
-    Truncated,   // a record runs past the end of the file; the whole records before it shown
-    UnknownRun,  // stopped after unknownRunLimit unknown types in a row
+    Running,       // not finished yet
+    Complete,      // every byte rendered
+    Empty,         // not even the flags byte
+    Truncated,     // a record runs past the end of the file; the whole records before it shown
+    UnknownRun,    // stopped after unknownRunLimit unknown types in a row
     UnknownShare,  // stopped: more than half of the last unknownWindow records were unknown
-    GridFull,    // the grid took as many lines as it may hold; the lines before offset shown
-    Stopped,     // the caller stopped it
+    GridFull,      // the grid took as many lines as it may hold; the lines before offset shown
+    Stopped,       // the caller stopped it
 };
 
 struct JournalStatus {
