@@ -38,7 +38,7 @@ bool validUtf8(std::string_view s) {
 // The renderer's own number and date texts against the link's codecs.
 void checkFormats(const uint8_t* d, size_t n) {
     uint8_t b[8] = {};
-    std::memcpy(b, d, n < 8 ? n : 8);
+    if (n != 0) std::memcpy(b, d, n < 8 ? n : 8);  // an empty file has no data pointer
     const int64_t v = reports::fmt::i64(b);
     std::string s;
     reports::fmt::sum(s, v);
