@@ -9,9 +9,20 @@
 namespace ecr {
 namespace {
 
+// In one pass: replacing in place moves the rest of a long item once per hit.
 void replaceAll(std::string& s, std::string_view from, std::string_view to) {
-    for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size()))
-        s.replace(p, from.size(), to);
+    size_t pos = s.find(from);
+    if (pos == std::string::npos) return;
+    std::string out;
+    out.reserve(s.size());
+    size_t done = 0;
+    for (; pos != std::string::npos; pos = s.find(from, done)) {
+        out.append(s, done, pos - done);
+        out.append(to);
+        done = pos + from.size();
+    }
+    out.append(s, done, std::string::npos);
+    s = std::move(out);
 }
 
 int posOf(std::string_view name) {
