@@ -7,6 +7,10 @@
 // BM_Grid1MShown: 10^6 rows of two columns handed to the view and painted once; counters: the
 // heap the grid and the view hold together (goal: under 200 MB), and the time to scroll to a
 // random place and paint the visible rows (no stall: a few milliseconds).
+//
+// BM_JournalOfEmptyRecords: 32 MB of the smallest journal records (16.7 million of 2 bytes)
+// rendered into the grid from the event loop, as the reports page does: the fill ends at its
+// memory limit. Counters: the rows shown, the heap the grid holds, the time to the end.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -15,8 +19,10 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "file_bytes.h"
+#include "journal_grid_fill.h"
 #include "report_grid_model.h"
 #include "report_readers.h"
 #include "work_dir.h"
@@ -84,10 +90,41 @@ void BM_Grid1MShown(benchmark::State& state) {
     }
 }
 
+void BM_JournalOfEmptyRecords(benchmark::State& state) {
+    std::vector<uint8_t> bytes(1, 0);
+    bytes.reserve(32u << 20);
+    while (bytes.size() + 2 <= (32u << 20)) {
+        bytes.push_back(0x00);
+        bytes.push_back(0xF4);
+    }
+    for (auto _ : state) {
+        const std::size_t before = heapInUse();
+        reports::ReportGrid grid;
+        reports::GridHost host;
+        host.grid = &grid;
+        reports::JournalGridFill fill;
+        bool done = false;
+        reports::JournalStatus status;
+        const auto t0 = std::chrono::steady_clock::now();
+        fill.start(host, bytes, {}, true, {}, [&](const reports::JournalStatus& s) {
+            done = true;
+            status = s;
+        });
+        while (!done) QCoreApplication::processEvents();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.counters["rows"] = grid.rowCount();
+        state.counters["grid_MB"] = static_cast<double>(heapInUse() - before) / (1024.0 * 1024.0);
+        state.counters["fill_s"] = seconds;
+        if (status.end != reports::JournalEnd::GridFull) state.SkipWithError("no limit met");
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_X3Shown)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Grid1MShown)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JournalOfEmptyRecords)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

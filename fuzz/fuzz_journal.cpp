@@ -1,6 +1,7 @@
 // Arbitrary bytes as a journal file, a daily fiscal-memory records file and a range file.
 // Rendering must never read past the data, must give the same lines in chunks as at once,
-// beep at most once, stay within its run limit, and write the same texts as the codecs.
+// beep at most once, stay within its run limit and its share of unknown records, and write
+// the same texts as the codecs.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "fm_range.h"
 #include "journal_render.h"
 #include "text_fmt.h"
+#include "window_messages.h"
 
 namespace {
 
@@ -36,7 +38,7 @@ bool validUtf8(std::string_view s) {
 // The renderer's own number and date texts against the link's codecs.
 void checkFormats(const uint8_t* d, size_t n) {
     uint8_t b[8] = {};
-    std::memcpy(b, d, n < 8 ? n : 8);
+    if (n != 0) std::memcpy(b, d, n < 8 ? n : 8);  // an empty file has no data pointer
     const int64_t v = reports::fmt::i64(b);
     std::string s;
     reports::fmt::sum(s, v);
@@ -76,6 +78,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // At most one label a record, one line an unknown type, and the flags line.
     check(whole.size() <= 2 * all.records + all.unknown + 1);
     for (size_t i = 0; i < whole.size(); ++i) check(validUtf8(whole[i]));
+    // Record lines hold ";" (labels do not); an unknown one ends with "-?- ", the text and
+    // ";" (longer than any text field). Only the last record may tip the window past half
+    // unknown or make a full run.
+    {
+        const std::string tail =
+            ";-?- " + std::string(texts::WText(texts::WMsg::EjUnknownRecord)) + ";";
+        uint64_t recent = 0;
+        size_t unknownInWindow = 0;
+        size_t run = 0;
+        bool tipped = false;
+        for (size_t i = 1; i < whole.size(); ++i) {
+            if (whole[i].find(';') == std::string_view::npos) continue;
+            check(!tipped);
+            const bool unknown = whole[i].ends_with(tail);
+            if ((recent >> 63) & 1u) --unknownInWindow;
+            recent = (recent << 1) | (unknown ? 1u : 0u);
+            if (unknown) ++unknownInWindow;
+            run = unknown ? run + 1 : 0;
+            tipped = unknownInWindow * 2 > o.unknownWindow || run >= o.unknownRunLimit;
+        }
+        check(tipped == (all.end == reports::JournalEnd::UnknownRun ||
+                         all.end == reports::JournalEnd::UnknownShare));
+    }
 
     const size_t chunkLines = 1 + ((opt >> 1) & 7);
     size_t at = 0;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "cp1251.h"
+#include "utf8.h"
 
 namespace goods::files {
 
@@ -30,7 +31,16 @@ std::size_t Utf16Length(std::string_view utf8) {
 }
 
 std::string DecodeTextFile(std::string_view bytes) {
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return std::string(bytes.substr(3));
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+        // A file that says UTF-8 but is not: what is malformed becomes U+FFFD, so the rows
+        // and the grid only ever hold UTF-8.
+        const std::string_view text = bytes.substr(3);
+        if (ecr::ValidUtf8(text)) return std::string(text);
+        std::string out;
+        out.reserve(text.size() + text.size() / 2);
+        for (std::size_t i = 0; i < text.size();) ecr::AppendUtf8(out, ecr::NextUtf8(text, i));
+        return out;
+    }
     const bool le = bytes.substr(0, 2) == "\xFF\xFE";
     if (le || bytes.substr(0, 2) == "\xFE\xFF") {
         std::u16string units;

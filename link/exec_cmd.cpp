@@ -15,13 +15,6 @@ bool isBlankOrControl(unsigned char c) {
     return c <= 0x20;
 }
 
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && isBlankOrControl(static_cast<unsigned char>(s.front())))
-        s.remove_prefix(1);
-    while (!s.empty() && isBlankOrControl(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-    return s;
-}
-
 // Every from in s becomes to, left to right, in one pass: replacing in place would move the
 // rest of the line once per hit (a long line of "#" took seconds).
 void replaceAll(std::string& s, std::string_view from, std::string_view to) {
@@ -64,6 +57,47 @@ char upper(char c) {
 }
 
 }  // namespace
+
+CmdSpan TrimCmdSpan(std::string_view text) {
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end && isBlankOrControl(static_cast<unsigned char>(text[begin]))) ++begin;
+    while (end > begin && isBlankOrControl(static_cast<unsigned char>(text[end - 1]))) --end;
+    return {begin, end};
+}
+
+std::string_view TrimCmd(std::string_view text) {
+    const CmdSpan s = TrimCmdSpan(text);
+    return text.substr(s.begin, s.end - s.begin);
+}
+
+std::vector<CmdSpan> CmdItems(std::string_view line) {
+    std::vector<CmdSpan> out;
+    size_t begin = 0;
+    size_t i = 0;
+    while (i < line.size()) {
+        const char c = line[i];
+        if (c == '\\' && i + 1 < line.size() && line[i + 1] == ';') {
+            i += 2;
+        } else if (c == ';' || c == '\r' || c == '\n') {
+            out.push_back({begin, i});
+            i += (c == '\r' && i + 1 < line.size() && line[i + 1] == '\n') ? 2 : 1;
+            begin = i;
+        } else {
+            ++i;
+        }
+    }
+    if (begin < line.size()) out.push_back({begin, line.size()});
+    return out;
+}
+
+int FindCmd(std::string_view name) {
+    int pos = 0;
+    for (int i = 0; i < kCmdCount; ++i) {
+        if (WildMatch(name, CmdNames[i].name)) pos = i + 1;
+    }
+    return pos;
+}
 
 void SplitStr(std::string_view sep, std::string_view text, TStringDynArray& items) {
     items.clear();
@@ -153,22 +187,23 @@ int32_t EcrLink::ExecCmd(std::string& reply) {
         return 308;
     }
     CmdResult.clear();
-    const std::string line(trim(CmdLine));
+    const std::string line(TrimCmd(CmdLine));
     if (hooks.command) hooks.command(line);
-    std::string protected_line = line;
-    replaceAll(protected_line, "\\;", "##");
-    SplitStr(";", protected_line, ParamList);
-    for (size_t i = 1; i < ParamList.size(); ++i) replaceAll(ParamList[i], "##", ";");
+    // "\;" inside an item stays one character: "##" there, and ";" in the parameters.
+    ParamList.clear();
+    for (const CmdSpan& s : CmdItems(line)) {
+        std::string item = line.substr(s.begin, s.end - s.begin);
+        replaceAll(item, "\\;", "##");
+        if (!ParamList.empty()) replaceAll(item, "##", ";");
+        ParamList.push_back(std::move(item));
+    }
     if (ParamList.empty()) {
         LastErr = 306;
         return 306;
     }
     if (ParamList[0] != "last_event") LastMsg = line;
-    const std::string name(trim(ParamList[0]));
-    int pos = 0;
-    for (int i = 0; i < kCmdCount; ++i) {
-        if (WildMatch(name, CmdNames[i].name)) pos = i + 1;
-    }
+    const std::string name(TrimCmd(ParamList[0]));
+    const int pos = FindCmd(name);
     if (pos == 0) {
         LastErr = 300;
         CmdResult = "300;";

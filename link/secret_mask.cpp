@@ -1,80 +1,68 @@
 #include "secret_mask.h"
 
-#include <cctype>
 #include <cstdint>
 #include <vector>
 
+#include "cmd_table.h"
 #include "codecs.h"
 
 namespace ecr {
 namespace {
 
-struct Item {
-    size_t begin, end;
-};
-
-// Items of a command line as the dispatcher sees them: "\;" does not separate.
-std::vector<Item> itemsOf(std::string_view line) {
-    std::vector<Item> out;
-    size_t begin = 0;
-    for (size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '\\' && i + 1 < line.size() && line[i + 1] == ';') {
-            ++i;
-            continue;
-        }
-        if (line[i] == ';') {
-            out.push_back({begin, i});
-            begin = i + 1;
-        }
-    }
-    if (begin < line.size()) out.push_back({begin, line.size()});
-    return out;
-}
-
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-    return s;
-}
-
+// In one pass: replacing in place moves the rest of a long item once per hit.
 void replaceAll(std::string& s, std::string_view from, std::string_view to) {
-    for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size()))
-        s.replace(p, from.size(), to);
-}
-
-bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::toupper(static_cast<unsigned char>(a[i])) !=
-            std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
+    size_t pos = s.find(from);
+    if (pos == std::string::npos) return;
+    std::string out;
+    out.reserve(s.size());
+    size_t done = 0;
+    for (; pos != std::string::npos; pos = s.find(from, done)) {
+        out.append(s, done, pos - done);
+        out.append(to);
+        done = pos + from.size();
     }
-    return true;
+    out.append(s, done, std::string::npos);
+    s = std::move(out);
 }
 
-// Index of the first password item of the line, or 0 when the line carries none.
-size_t firstSecret(std::string_view line, const std::vector<Item>& items) {
+int posOf(std::string_view name) {
+    for (int i = 0; i < kCmdCount; ++i) {
+        if (name == CmdNames[i].name) return i + 1;
+    }
+    return 0;
+}
+
+// Index of the first password item of the line, or 0 when the line carries none. The line is
+// judged as the dispatcher judges it: the same items and the same name matching.
+size_t firstSecret(std::string_view line, const std::vector<CmdSpan>& items) {
     if (items.empty()) return 0;
     auto text = [&](size_t i) {
         return line.substr(items[i].begin, items[i].end - items[i].begin);
     };
-    const std::string_view name = trimmed(text(0));
-    if (sameName(name, "Cashier_registration")) return 2;
-    if (sameName(name, "write_table") && items.size() > 1) {
+    static const int registration = posOf("Cashier_registration");
+    static const int writeTable = posOf("write_table");
+    const int pos = FindCmd(TrimCmd(text(0)));
+    if (pos == 0) return 0;
+    if (pos == registration) return 2;
+    if (pos == writeTable && items.size() > 1) {
+        // A table item that is no number gets the line refused, but what follows it may
+        // still be a password typed there: hide it too.
         int32_t table = 0;
-        if (ParseInt(trimmed(text(1)), table) && (table == 2 || table == 5 || table == 33))
-            return 3;
+        if (!ParseInt(TrimCmd(text(1)), table) || table == 2 || table == 5 || table == 33) return 3;
     }
     return 0;
 }
 
 }  // namespace
 
-std::string MaskSecrets(std::string_view line) {
-    const std::vector<Item> items = itemsOf(line);
+std::string MaskSecrets(std::string_view raw) {
+    // The dispatcher trims the line before it splits it; the bytes around stay as they are.
+    const CmdSpan span = TrimCmdSpan(raw);
+    const std::string_view line = raw.substr(span.begin, span.end - span.begin);
+    const std::vector<CmdSpan> items = CmdItems(line);
     const size_t first = firstSecret(line, items);
-    if (first == 0) return std::string(line);
-    std::string out;
+    if (first == 0) return std::string(raw);
+    std::string out(raw.substr(0, span.begin));
     size_t pos = 0;
     for (size_t i = first; i < items.size(); ++i) {
         if (items[i].begin == items[i].end) continue;
@@ -83,14 +71,17 @@ std::string MaskSecrets(std::string_view line) {
         pos = items[i].end;
     }
     out.append(line.substr(pos));
+    out.append(raw.substr(span.end));
     return out;
 }
 
-std::string MaskSecretMsg(std::string_view msg, std::string_view line) {
-    const std::vector<Item> items = itemsOf(line);
+std::string MaskSecretMsg(std::string_view msg, std::string_view raw) {
+    const CmdSpan span = TrimCmdSpan(raw);
+    const std::string_view line = raw.substr(span.begin, span.end - span.begin);
+    const std::vector<CmdSpan> items = CmdItems(line);
     const size_t first = firstSecret(line, items);
     if (first == 0) return std::string(msg);
-    if (msg == line) return MaskSecrets(line);
+    if (msg == raw || msg == line) return MaskSecrets(msg);
     for (size_t i = first; i < items.size(); ++i) {
         std::string_view secret = line.substr(items[i].begin, items[i].end - items[i].begin);
         if (secret.empty() || msg.size() <= secret.size()) continue;

@@ -1,6 +1,7 @@
 // Command lines that carry a password: writes of the cashier passwords (table 2), the service
 // password (table 5) and the admin password (table 33), and the cashier registration. Whatever
-// keeps or shows such a line (the message log, LastMsg and last_event) keeps it masked.
+// keeps or shows such a line (the message log, LastMsg and last_event) keeps it masked. A line
+// is judged as the dispatcher judges it: the same trimming, items and name matching.
 #pragma once
 
 #include <string>

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "window_messages.h"
+
 namespace reports {
 namespace {
 
@@ -34,12 +36,13 @@ void JournalGridFill::start(const GridHost& host, std::vector<uint8_t> data,
         grid.setRow(0, std::span<const std::string>(t));
     }
     number_ = 1;
+    gridBytes_ = 0;
     renderer_ = std::make_unique<JournalRenderer>(std::move(data), options, std::move(beep));
     // The first screen at once; the view can be used while the rest is rendered.
     lines_.clear();
     renderer_->renderSome(lines_, kFirstLines);
     append();
-    if (renderer_->done()) {
+    if (renderer_->done() || full()) {
         finish();
         return;
     }
@@ -62,6 +65,8 @@ void JournalGridFill::append() {
     RowFn sink([this, &grid](Cells cells) {
         grid.setRow(static_cast<int>(number_), cells);
         grid.addRow();
+        gridBytes_ += kRowBytes;
+        for (std::string_view c : cells) gridBytes_ += c.size();
         ++number_;
     });
     JournalRows(lines_, number_, sink);
@@ -86,9 +91,9 @@ void JournalGridFill::slice() {
         do {
             renderer_->renderSome(lines_, kBatchLines);
             append();
-        } while (!renderer_->done() && clock.elapsed() < kSliceMs);
+        } while (!renderer_->done() && !full() && clock.elapsed() < kSliceMs);
     }
-    if (!renderer_->done()) {
+    if (!renderer_->done() && !full()) {
         host_.notify(Fit::None);
         timer_->start();
         return;
@@ -97,7 +102,23 @@ void JournalGridFill::slice() {
 }
 
 void JournalGridFill::finish() {
-    const JournalStatus status = renderer_->status();
+    JournalStatus status = renderer_->status();
+    if (!renderer_->done()) {
+        // Stopped by the limit: every line rendered is in the grid, the rest of the file not.
+        status.end = JournalEnd::GridFull;
+        status.offset = renderer_->offset();
+        std::string msg(texts::WText(texts::WMsg::EjGridFull));
+        const std::string args[] = {std::to_string(status.lines), std::to_string(status.records),
+                                    std::to_string(status.offset),
+                                    std::to_string(renderer_->size()),
+                                    std::to_string((maxBytes_ + (std::size_t{1} << 20) - 1) >> 20)};
+        for (size_t i = 0; i < std::size(args); ++i) {
+            const std::string key = "%" + std::to_string(i + 1);
+            const size_t at = msg.find(key);
+            if (at != std::string::npos) msg.replace(at, key.size(), args[i]);
+        }
+        status.message = std::move(msg);
+    }
     Finished finished = std::move(finished_);
     renderer_.reset();
     finished_ = {};

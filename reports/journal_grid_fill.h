@@ -27,6 +27,12 @@ class JournalGridFill : public QObject {
     // Lines of the first slice (the first screen), and the time one later slice may take.
     static constexpr std::size_t kFirstLines = 200;
     static constexpr int kSliceMs = 12;
+    // What the journal's rows may take in the grid: past it the fill ends with a message that
+    // says how much was shown. A file of the smallest records would otherwise make 16 million
+    // rows of 32 MB.
+    static constexpr std::size_t kMaxGridBytes = std::size_t{256} << 20;
+    // The grid's own cost of a row beside its text: the row, its cell offsets, the heap's share.
+    static constexpr std::size_t kRowBytes = 48;
 
     explicit JournalGridFill(QObject* parent = nullptr);
     ~JournalGridFill() override;
@@ -41,6 +47,10 @@ class JournalGridFill : public QObject {
     // far stay in the grid. A fill also ends so when it finds the grid changed by someone else.
     void stop();
     bool running() const { return renderer_ != nullptr; }
+    // The limit of the next fills (kMaxGridBytes unless set).
+    void setMaxGridBytes(std::size_t bytes) { maxBytes_ = bytes; }
+    // What the rows of the current or last fill take, as counted against the limit.
+    std::size_t gridBytes() const { return gridBytes_; }
 
   signals:
     // The fill has ended, whichever way.
@@ -51,6 +61,8 @@ class JournalGridFill : public QObject {
     bool gridIsOurs() const;
     void slice();
     void append();
+    // The grid holds as much as it may: the fill ends there.
+    bool full() const { return gridBytes_ >= maxBytes_; }
     void finish();
 
     std::unique_ptr<JournalRenderer> renderer_;
@@ -58,6 +70,8 @@ class JournalGridFill : public QObject {
     GridHost host_;
     Finished finished_;
     std::size_t number_ = 1;  // number (and row) of the next line
+    std::size_t maxBytes_ = kMaxGridBytes;
+    std::size_t gridBytes_ = 0;
     QTimer* timer_;
 };
 

@@ -1,5 +1,6 @@
 #include "journal_render.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -185,6 +186,16 @@ int JournalPayloadSize(uint8_t kind, uint8_t variant, uint8_t flags) {
 JournalRenderer::JournalRenderer(std::vector<uint8_t> data, JournalOptions options, Beep beep)
     : data_(std::move(data)), options_(options), beep_(std::move(beep)) {
     if (options_.unknownRunLimit == 0) options_.unknownRunLimit = 1;
+    options_.unknownWindow = std::clamp<size_t>(options_.unknownWindow, 1, 64);
+}
+
+void JournalRenderer::noteRecord(bool unknown) {
+    const size_t w = options_.unknownWindow;
+    const bool oldest = ((recent_ >> (w - 1)) & 1u) != 0;
+    if (oldest) --recentUnknown_;
+    recent_ = (recent_ << 1) | (unknown ? 1u : 0u);
+    if (w < 64) recent_ &= (uint64_t{1} << w) - 1;
+    if (unknown) ++recentUnknown_;
 }
 
 void JournalRenderer::finish(JournalEnd end, std::string message) {
@@ -356,6 +367,8 @@ bool JournalRenderer::renderSome(JournalLines& out, size_t max_lines) {
         if (k == nullptr) {
             if (unknownRun_ == 0) runStart_ = pos_;
             ++unknownRun_;
+            noteRecord(true);
+            const size_t at = pos_;
             ++status_.unknown;
             hex(text, kind);
             text.push_back(';');
@@ -378,11 +391,22 @@ bool JournalRenderer::renderSome(JournalLines& out, size_t max_lines) {
                 finish(JournalEnd::UnknownRun, std::move(msg));
                 return false;
             }
+            if (recentUnknown_ * 2 > options_.unknownWindow) {
+                account();
+                status_.offset = at;
+                std::string msg = wtext(texts::WMsg::EjUnknownShare);
+                msg = replaceArg(std::move(msg), "%1", std::to_string(recentUnknown_));
+                msg = replaceArg(std::move(msg), "%2", std::to_string(options_.unknownWindow));
+                msg = replaceArg(std::move(msg), "%3", std::to_string(at));
+                finish(JournalEnd::UnknownShare, std::move(msg));
+                return false;
+            }
             continue;
         }
         const size_t payload = payloadOf(*k, barcodes_, names_);
         if (size - pos_ - 2 < payload) break;  // the payload runs past the end
         unknownRun_ = 0;
+        noteRecord(false);
         if (options_.testMode) {
             text.append(variant == 0x7F && k->label7F ? k->label7F : k->label);
             out.endLine();

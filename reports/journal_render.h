@@ -31,15 +31,21 @@ struct JournalOptions {
     // Rendering stops after this many unknown record types in a row: past that point the
     // file is misaligned or damaged and every further line would be garbage.
     size_t unknownRunLimit = 16;
+    // Rendering also stops once more than half of the last unknownWindow records (up to 64)
+    // are of unknown types: unknown types with a known one now and then between them are
+    // misaligned bytes as well, and would otherwise never end a run.
+    size_t unknownWindow = 64;
 };
 
 enum class JournalEnd {
-    Running,     // not finished yet
-    Complete,    // every byte rendered
-    Empty,       // not even the flags byte
-    Truncated,   // a record runs past the end of the file; the whole records before it shown
-    UnknownRun,  // stopped after unknownRunLimit unknown types in a row
-    Stopped,     // the caller stopped it
+    Running,       // not finished yet
+    Complete,      // every byte rendered
+    Empty,         // not even the flags byte
+    Truncated,     // a record runs past the end of the file; the whole records before it shown
+    UnknownRun,    // stopped after unknownRunLimit unknown types in a row
+    UnknownShare,  // stopped: more than half of the last unknownWindow records were unknown
+    GridFull,      // the grid took as many lines as it may hold; the lines before offset shown
+    Stopped,       // the caller stopped it
 };
 
 struct JournalStatus {
@@ -47,7 +53,8 @@ struct JournalStatus {
     size_t lines = 0;    // lines rendered, label lines included
     size_t records = 0;  // known records rendered
     size_t unknown = 0;  // unknown record types met
-    size_t offset = 0;   // bytes consumed; where it stopped for Truncated and UnknownRun
+    size_t offset = 0;   // bytes consumed; where it stopped for Truncated and UnknownRun,
+                         // the unknown record that ended it for UnknownShare
     // Empty when the journal was rendered whole; otherwise the message that says why it
     // stopped (window text), for the message log or a dialog.
     std::string message;
@@ -77,6 +84,7 @@ class JournalRenderer {
 
   private:
     void finish(JournalEnd end, std::string message);
+    void noteRecord(bool unknown);
     void renderRecord(std::string& out, uint8_t kind, uint8_t variant, const uint8_t* p);
 
     std::vector<uint8_t> data_;
@@ -86,6 +94,9 @@ class JournalRenderer {
     size_t pos_ = 0;
     size_t unknownRun_ = 0;
     size_t runStart_ = 0;
+    // The last records, one bit each (1: unknown), newest in bit 0.
+    uint64_t recent_ = 0;
+    size_t recentUnknown_ = 0;
     bool started_ = false;
     bool beeped_ = false;
     bool names_ = false;

@@ -111,6 +111,11 @@ void WriteCsv(const std::vector<std::string>& lines, const char* name, const Rea
         text += "\r\n";
     }
     const std::filesystem::path path = options.csvDir.empty() ? name : options.csvDir / name;
+    if (options.csvText) {
+        *options.csvText = std::move(text);
+        out.csv = path;
+        return;
+    }
     std::string error;
     if (ecr::WriteFileAtomic(path, text, &error))
         out.csv = path;
@@ -167,11 +172,9 @@ std::string Semicolons(const std::vector<std::string>& items, std::size_t from =
 
 // ---- X1: tax rates and shift totals ----
 
-ReportRead ReadX1Bin(const std::filesystem::path& file, ReportGrid& grid,
-                     const ReadOptions& options) {
+static ReportRead readX1(const Loaded& l, const std::filesystem::path& file, ReportGrid& grid,
+                         const ReadOptions& options) {
     ReportRead out;
-    const Loaded l = Load(file, kX1Size);
-    if (Unavailable(l, file, out, true)) return out;
 
     grid.clear();
     grid.setColCount(3);
@@ -231,11 +234,9 @@ ReportRead ReadX1Bin(const std::filesystem::path& file, ReportGrid& grid,
 
 // ---- X2: departments ----
 
-ReportRead ReadX2Bin(const std::filesystem::path& file, ReportGrid& grid,
-                     const ReadOptions& options) {
+static ReportRead readX2(const Loaded& l, const std::filesystem::path& file, ReportGrid& grid,
+                         const ReadOptions& options) {
     ReportRead out;
-    const Loaded l = Load(file, kX2Size + 1);
-    if (Unavailable(l, file, out, false)) return out;
 
     grid.clear();
     out.gridChanged = true;
@@ -269,11 +270,9 @@ ReportRead ReadX2Bin(const std::filesystem::path& file, ReportGrid& grid,
 
 // ---- X3: goods ----
 
-ReportRead ReadX3Bin(const std::filesystem::path& file, ReportGrid& grid,
-                     const ReadOptions& options) {
+static ReportRead readX3(const Loaded& l, const std::filesystem::path& file, ReportGrid& grid,
+                         const ReadOptions& options) {
     ReportRead out;
-    const Loaded l = Load(file, SIZE_MAX);
-    if (Unavailable(l, file, out, false)) return out;
     if (l.data.empty()) {
         out.status = ReadStatus::Empty;
         out.messages.push_back(S(WMsg::RpNoData));
@@ -359,10 +358,9 @@ ReportRead ReadX3Bin(const std::filesystem::path& file, ReportGrid& grid,
 
 // ---- X5: cashiers ----
 
-ReportRead ReadX5Bin(const std::filesystem::path& file, ReportGrid& grid, const ReadOptions&) {
+static ReportRead readX5(const Loaded& l, const std::filesystem::path& file, ReportGrid& grid,
+                         const ReadOptions&) {
     ReportRead out;
-    const Loaded l = Load(file, kX5Size + 1);
-    if (Unavailable(l, file, out, false)) return out;
 
     grid.clear();
     out.gridChanged = true;
@@ -409,10 +407,9 @@ ReportRead ReadX5Bin(const std::filesystem::path& file, ReportGrid& grid, const 
 
 // ---- X6: hours ----
 
-ReportRead ReadX6Bin(const std::filesystem::path& file, ReportGrid& grid, const ReadOptions&) {
+static ReportRead readX6(const Loaded& l, const std::filesystem::path& file, ReportGrid& grid,
+                         const ReadOptions&) {
     ReportRead out;
-    const Loaded l = Load(file, kX6Size + 1);
-    if (Unavailable(l, file, out, false)) return out;
 
     grid.clear();
     grid.setColCount(5);
@@ -437,6 +434,68 @@ ReportRead ReadX6Bin(const std::filesystem::path& file, ReportGrid& grid, const 
     Titles(grid,
            {" #", WText(WMsg::RpPeriod), WText(WMsg::RpTurnover), WText(WMsg::RpReceiptCount)});
     return out;
+}
+
+// ---- the readers over a file and over bytes ----
+
+namespace {
+
+using Reader = ReportRead (*)(const Loaded&, const std::filesystem::path&, ReportGrid&,
+                              const ReadOptions&);
+struct ReaderSpec {
+    Reader read;
+    std::size_t limit;  // bytes looked at: one past the exact size tells a longer file
+    bool x1;            // X1's own "not found" message
+};
+
+const ReaderSpec& SpecOf(ReportFile kind) {
+    static const ReaderSpec specs[] = {
+        {readX1, kX1Size, true},      {readX2, kX2Size + 1, false}, {readX3, SIZE_MAX, false},
+        {readX5, kX5Size + 1, false}, {readX6, kX6Size + 1, false},
+    };
+    return specs[static_cast<std::size_t>(kind)];
+}
+
+ReportRead ReadFile(ReportFile kind, const std::filesystem::path& file, ReportGrid& grid,
+                    const ReadOptions& options) {
+    const ReaderSpec& spec = SpecOf(kind);
+    const Loaded l = Load(file, spec.limit);
+    ReportRead out;
+    if (Unavailable(l, file, out, spec.x1)) return out;
+    return spec.read(l, file, grid, options);
+}
+
+}  // namespace
+
+ReportRead ReadX1Bin(const std::filesystem::path& file, ReportGrid& grid,
+                     const ReadOptions& options) {
+    return ReadFile(ReportFile::X1, file, grid, options);
+}
+ReportRead ReadX2Bin(const std::filesystem::path& file, ReportGrid& grid,
+                     const ReadOptions& options) {
+    return ReadFile(ReportFile::X2, file, grid, options);
+}
+ReportRead ReadX3Bin(const std::filesystem::path& file, ReportGrid& grid,
+                     const ReadOptions& options) {
+    return ReadFile(ReportFile::X3, file, grid, options);
+}
+ReportRead ReadX5Bin(const std::filesystem::path& file, ReportGrid& grid,
+                     const ReadOptions& options) {
+    return ReadFile(ReportFile::X5, file, grid, options);
+}
+ReportRead ReadX6Bin(const std::filesystem::path& file, ReportGrid& grid,
+                     const ReadOptions& options) {
+    return ReadFile(ReportFile::X6, file, grid, options);
+}
+
+ReportRead ReadReportBytes(ReportFile kind, std::string_view bytes,
+                           const std::filesystem::path& file, ReportGrid& grid,
+                           const ReadOptions& options) {
+    const ReaderSpec& spec = SpecOf(kind);
+    Loaded l;
+    l.data = std::string(bytes.substr(0, spec.limit));
+    l.size = bytes.size();
+    return spec.read(l, file, grid, options);
 }
 
 }  // namespace reports

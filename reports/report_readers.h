@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "report_grid.h"
@@ -31,6 +32,8 @@ struct ReadOptions {
     std::filesystem::path csvDir;
     // Between day, month and year of the X1 tax-rate date (the short date format's).
     char dateSep = '.';
+    // When set, the CSV copy goes into this text instead of a file (csvDir still names it).
+    std::string* csvText = nullptr;
 };
 
 enum class ReadStatus {
@@ -78,5 +81,12 @@ ReportRead ReadX5Bin(const std::filesystem::path& file, ReportGrid& grid,
                      const ReadOptions& options = {});
 ReportRead ReadX6Bin(const std::filesystem::path& file, ReportGrid& grid,
                      const ReadOptions& options = {});
+
+enum class ReportFile { X1, X2, X3, X5, X6 };
+// The reader of `kind` over bytes already in memory, as if they were the file `file` (which
+// only names it in the messages).
+ReportRead ReadReportBytes(ReportFile kind, std::string_view bytes,
+                           const std::filesystem::path& file, ReportGrid& grid,
+                           const ReadOptions& options = {});
 
 }  // namespace reports

@@ -273,6 +273,8 @@ enum class WMsg : int {
     EjEmptyFile,         // rendering stopped: the file holds not even the flags byte
     EjTruncated,         // "%1": offset of the record cut short
     EjUnknownRun,        // "%1": number of unknown records in a row, "%2": offset of the first
+    EjUnknownShare,      // "%1" unknown records among the last "%2", "%3": offset of the last
+    EjGridFull,          // "%1" lines shown, "%2" records, "%3" of "%4" bytes, "%5" MiB limit
     RangeStartAfterEnd,  // a range whose start lies after its end
     FmWrongParam,        // followed by ": " and the text
     FmNoReports,

@@ -251,11 +251,25 @@ void OtherSettPageTest::consoleMasksPasswords() {
     line->setText("Cashier_registration;1;987;");
     c->btDoItClick();
     QVERIFY(fx.idle());
+    // Control bytes around the name: the dispatcher trims them and runs the command.
+    line->setText(QString::fromLatin1("\x02write_table\x01;33;1;5150;"));
+    c->btDoItClick();
+    QVERIFY(fx.idle());
+    QCOMPARE(tableBytes(*fx.simulator, 33, 1), ecr::IntToBin(5150));
+    QVERIFY(memo2(fx).last() != QString("300;"));
+    line->setText("last_event;");
+    c->btDoItClick();
+    QVERIFY(fx.idle());
+    QVERIFY(!memo2(fx).last().contains("5150"));
+    line->setText("Cashier_registration;1;987;");
+    c->btDoItClick();
+    QVERIFY(fx.idle());
     line->setText("last_event;");
     c->btDoItClick();
     QVERIFY(fx.idle());
     // The register has the password; the log, its file and last_event do not.
     QCOMPARE(tableBytes(*fx.simulator, 5, 1), ecr::IntToBin(4321));
+    for (const QString& l : f.logLines()) QVERIFY2(!l.contains("5150"), qPrintable(l));
     QVERIFY(f.logLines().contains(">>> write_table;5;1;***;"));
     QVERIFY(f.logLines().contains(">>> Cashier_registration;1;***;"));
     QCOMPARE(memo2(fx).last(), QString("Cashier_registration;1;***;"));
@@ -264,6 +278,7 @@ void OtherSettPageTest::consoleMasksPasswords() {
     QVERIFY(!saved.empty());
     QVERIFY(saved.find("4321") == std::string::npos);
     QVERIFY(saved.find("987") == std::string::npos);
+    QVERIFY(saved.find("5150") == std::string::npos);
 }
 
 void OtherSettPageTest::consoleWhileBusy() {

@@ -134,6 +134,11 @@ TEST(FileText, TextFilesAndLines) {
     EXPECT_EQ(goods::files::DecodeTextFile(std::string("\xFE\xFF\x04\x10\x00", 5)), "А");
     EXPECT_EQ(goods::files::DecodeTextFile(std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6)),
               "\xF0\x9F\x98\x80");
+    // A file that says UTF-8 and is not: each malformed byte becomes U+FFFD.
+    EXPECT_EQ(goods::files::DecodeTextFile("\xEF\xBB\xBF\xBB"), "\xEF\xBF\xBD");
+    EXPECT_EQ(goods::files::DecodeTextFile("\xEF\xBB\xBF"
+                                           "a\xD0;\xC0\x80"),
+              "a\xEF\xBF\xBD;\xEF\xBF\xBD\xEF\xBF\xBD");
     using V = std::vector<std::string_view>;
     EXPECT_EQ(goods::files::SplitTextLines("a\r\nb\rc\nd"), (V{"a", "b", "c", "d"}));
     EXPECT_EQ(goods::files::SplitTextLines("a\r\n\r\n"), (V{"a", ""}));

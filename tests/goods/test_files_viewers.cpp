@@ -124,6 +124,15 @@ TEST(Viewers, SeparatedOutputShowsFieldsOneToSeven) {
     EXPECT_EQ(goods::files::SpecOf(GoodsViewer::SeparatedOutput).columns, 9);
 }
 
+TEST(Viewers, MalformedUtf8AfterTheSignatureStillGivesUtf8Cells) {
+    const auto rows = Collect(GoodsViewer::GoodsCsv,
+                              "\xEF\xBB\xBF"
+                              "1;\xBB\xD0;x\r\n");
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1].second,
+              (std::vector<std::string>{"1", "1", "\xEF\xBF\xBD\xEF\xBF\xBD", "x"}));
+}
+
 TEST(Viewers, AFileThatCannotBeReadGivesAMessageAndNoRows) {
     texts::SetActiveLang(texts::Lang::Ru);
     testing_support::WorkDir dir;

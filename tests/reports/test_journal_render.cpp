@@ -306,6 +306,40 @@ TEST(JournalRender, RunOfUnknownTypesStopsWithOneBeep) {
     EXPECT_EQ(m.status.unknown, 30u);
 }
 
+// Fifteen unknown types and one known 2-byte record, over and over, never make a run of
+// sixteen: the share of unknown records among the last 64 ends such a file instead.
+TEST(JournalRender, MostlyUnknownRecordsStopWithoutARun) {
+    std::string pattern;
+    for (int i = 0; i < 15; ++i) pattern += rec(0x01, 0x01);
+    pattern += rec(0xF4, 0);
+    std::string bytes = flags(0);
+    bytes.reserve(32u << 20);
+    while (bytes.size() < (32u << 20)) bytes += pattern;
+    JournalLines lines;
+    const JournalStatus s =
+        reports::RenderJournal(std::vector<uint8_t>(bytes.begin(), bytes.end()), {}, lines);
+    EXPECT_EQ(s.end, JournalEnd::UnknownShare);
+    EXPECT_EQ(s.code(), 304);
+    // The 33rd unknown of the window is record 35, at 1 + 2 * 34.
+    EXPECT_EQ(lines.size(), 1u + 35u);
+    EXPECT_EQ(s.unknown, 33u);
+    EXPECT_EQ(s.offset, 69u);
+    EXPECT_LT(lines.memoryBytes(), size_t{1} << 20);
+    EXPECT_EQ(s.message,
+              "Разбор журнала остановлен: 33 из последних 64 записей неопознаны, смещение 69");
+
+    // Half of the window unknown is not yet more than half: such a file renders to its end.
+    std::string half = flags(0);
+    for (int i = 0; i < 500; ++i) half += rec(0x01, 0x01) + rec(0xF3, 0);
+    const Rendered h = render(half);
+    EXPECT_EQ(h.status.end, JournalEnd::Complete);
+    EXPECT_EQ(h.status.unknown, 500u);
+    // Unknown records spread over a long good journal do not add up across windows.
+    std::string sparse = flags(0);
+    for (int i = 0; i < 2000; ++i) sparse += (i % 3 == 0 ? rec(0x01, 0x01) : rec(0xF4, 0));
+    EXPECT_EQ(render(sparse).status.end, JournalEnd::Complete);
+}
+
 TEST(JournalRender, DateAndTimeSeparatorsComeFromTheOptions) {
     const std::string bytes = flags(0) + rec(0xF7, 0, le16(1) + le16(2) + le16(4712) + le16(1));
     JournalOptions o;

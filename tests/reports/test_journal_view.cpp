@@ -123,6 +123,7 @@ class JournalViewTest : public QObject {
     void damagedFiles_data();
     void damagedFiles();
     void largeJournalIsUsableFromTheFirstScreen();
+    void gridLimitEndsTheFillWithAMessage();
     void anotherReportTakesTheGridFromARendering();
     void onTheReportsPage();
 };
@@ -488,6 +489,57 @@ void JournalViewTest::anotherReportTakesTheGridFromARendering() {
     QTRY_VERIFY(!v.journal->rendering());
     QCOMPARE(v.grid.rowCount(), 2);
     QVERIFY(!v.journal->stopButton()->isEnabled());
+}
+
+void JournalViewTest::gridLimitEndsTheFillWithAMessage() {
+    QCOMPARE(reports::JournalGridFill::kMaxGridBytes, std::size_t{256} << 20);
+    // Empty records, the smallest there are: each costs the grid a row of its own.
+    const int records = 200000;
+    std::string bytes(1, '\0');
+    for (int i = 0; i < records; ++i) bytes += std::string("\x00\xF4", 2);
+    reports::ReportGrid grid;
+    reports::GridHost host;
+    host.grid = &grid;
+    reports::JournalGridFill fill;
+    const std::size_t limit = std::size_t{1} << 20;
+    fill.setMaxGridBytes(limit);
+    bool finished = false;
+    reports::JournalStatus status;
+    fill.start(host, std::vector<uint8_t>(bytes.begin(), bytes.end()), {}, true, {},
+               [&](const reports::JournalStatus& s) {
+                   finished = true;
+                   status = s;
+               });
+    QTRY_VERIFY_WITH_TIMEOUT(finished, 30000);
+    QVERIFY(!fill.running());
+    QCOMPARE(status.end, reports::JournalEnd::GridFull);
+    QCOMPARE(status.code(), 304);
+    // Past the limit by one batch of lines at most, far short of the file.
+    QVERIFY(fill.gridBytes() >= limit);
+    QVERIFY(fill.gridBytes() < limit + 1024 * 64);
+    const int lines = grid.rowCount() - 2;  // the titles and the empty row
+    QVERIFY(lines < records / 4);
+    QCOMPARE(static_cast<int>(status.lines), lines);
+    QCOMPARE(status.records + 1, status.lines);
+    QCOMPARE(status.offset, 1 + 2 * status.records);
+    QCOMPARE(grid.cell(1, lines), std::string_view("F4;0;"));
+    const std::string expected =
+        "Журнал показан не полностью: таблица заполнена (предел 1 МБ), показано строк: " +
+        std::to_string(lines) + ", записей: " + std::to_string(status.records) +
+        ", байт: " + std::to_string(status.offset) + " из " + std::to_string(bytes.size());
+    QCOMPARE(status.message, expected);
+
+    // The same file under the usual limit renders whole.
+    reports::JournalGridFill plain;
+    finished = false;
+    plain.start(host, std::vector<uint8_t>(bytes.begin(), bytes.end()), {}, true, {},
+                [&](const reports::JournalStatus& s) {
+                    finished = true;
+                    status = s;
+                });
+    QTRY_VERIFY_WITH_TIMEOUT(finished, 30000);
+    QCOMPARE(status.end, reports::JournalEnd::Complete);
+    QCOMPARE(grid.rowCount(), records + 3);
 }
 
 void JournalViewTest::onTheReportsPage() {

@@ -447,6 +447,27 @@ TEST_F(ReadersTest, EachFileSizeGivesItsRowsMessagesAndCopy) {
         }
         if (c.bytes) {
             EXPECT_EQ(readFile(c.file), bytes);  // the reader never changes its file
+            // The same bytes in memory read the same, the copy into a text.
+            const std::string name = c.file;
+            const reports::ReportFile kind = name == "x1.bin"   ? reports::ReportFile::X1
+                                             : name == "x2.bin" ? reports::ReportFile::X2
+                                             : name == "x3.bin" ? reports::ReportFile::X3
+                                             : name == "x5.bin" ? reports::ReportFile::X5
+                                                                : reports::ReportFile::X6;
+            ReportGrid mem = marked();
+            std::string csv;
+            reports::ReadOptions o;
+            o.csvText = &csv;
+            const ReportRead m = reports::ReadReportBytes(kind, bytes, c.file, mem, o);
+            EXPECT_EQ(m.status, r.status);
+            EXPECT_EQ(m.messages, r.messages);
+            EXPECT_EQ(m.dataRows, r.dataRows);
+            EXPECT_EQ(m.csv, r.csv);
+            ASSERT_EQ(mem.rowCount(), grid.rowCount());
+            for (int i = 0; i < grid.rowCount(); ++i) EXPECT_EQ(row(mem, i), row(grid, i));
+            EXPECT_EQ(csv, c.csv ? readFile(c.csv) : std::string());
+            for (const char* f : {"x1.csv", "x2.csv", "X3.CSV"})
+                EXPECT_EQ(std::filesystem::exists(f), c.csv && std::string(f) == c.csv);
         }
     }
 }
