@@ -3,7 +3,8 @@
 // comments, processing instructions and a document type are skipped. Names are handed back
 // without their namespace prefix. Malformed markup (an unclosed or mismatched tag, a bad entity,
 // the end of the text inside a tag) ends the stream with Error and the offset where it was
-// found; the reader never reads past the text it was given.
+// found; the reader never reads past the text it was given. Every scan moves forward, so a
+// document is read in time linear in its length; nesting and attributes are bounded.
 #pragma once
 
 #include <cstddef>
