@@ -5,6 +5,7 @@
 // is kept once; the reads stop at the bounds of sheet_limits.h with a message that says so.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -97,8 +98,8 @@ class SheetBuilder {
 };
 
 // The path of the .xls helper; empty (the default) finds it beside the running program, else
-// in the build tree.
-void SetXlsHelper(std::filesystem::path helper);
+// in the build tree. A wall-clock time of zero is the one of sheet_limits.h (tests shorten it).
+void SetXlsHelper(std::filesystem::path helper, std::chrono::milliseconds wall = {});
 std::filesystem::path XlsHelper();
 
 SheetRead ReadXlsxSheet(const std::filesystem::path& path, std::string_view sheet,

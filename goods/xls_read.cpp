@@ -41,6 +41,7 @@ constexpr const char* kHelperName = "talvexio-xls";
 
 std::mutex helper_mutex;
 std::filesystem::path helper_path;
+std::chrono::milliseconds helper_wall{0};
 
 class Reader {
   public:
@@ -97,7 +98,7 @@ void SetLimit(int resource, rlim_t soft, rlim_t hard) {
 }
 
 HelperRun RunHelper(const std::filesystem::path& helper, const std::filesystem::path& file,
-                    std::string_view sheet) {
+                    std::string_view sheet, std::chrono::milliseconds wall) {
     HelperRun run;
     // Everything the child needs is made before the fork: after it, only calls that are safe
     // in a copy of a threaded process.
@@ -137,8 +138,7 @@ HelperRun RunHelper(const std::filesystem::path& helper, const std::filesystem::
         return run;
     }
     run.outcome = HelperRun::Outcome::Ok;
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::seconds(TALVEXIO_XLS_HELPER_WALL_SECONDS);
+    const auto deadline = std::chrono::steady_clock::now() + wall;
     char buf[65536];
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -281,9 +281,10 @@ std::string EncodeXlsReply(const XlsReply& reply) {
     return out;
 }
 
-void SetXlsHelper(std::filesystem::path helper) {
+void SetXlsHelper(std::filesystem::path helper, std::chrono::milliseconds wall) {
     const std::lock_guard lock(helper_mutex);
     helper_path = std::move(helper);
+    helper_wall = wall;
 }
 
 std::filesystem::path XlsHelper() {
@@ -325,7 +326,12 @@ SheetRead ReadXlsSheet(const std::filesystem::path& path, std::string_view sheet
     }
     const std::filesystem::path helper = XlsHelper();
     if (::access(helper.c_str(), X_OK) != 0) return damaged(code(kHelperMissing));
-    HelperRun run = RunHelper(helper, std::filesystem::absolute(path), sheet);
+    std::chrono::milliseconds wall = std::chrono::seconds(TALVEXIO_XLS_HELPER_WALL_SECONDS);
+    {
+        const std::lock_guard lock(helper_mutex);
+        if (helper_wall.count() > 0) wall = helper_wall;
+    }
+    HelperRun run = RunHelper(helper, std::filesystem::absolute(path), sheet, wall);
     switch (run.outcome) {
         case HelperRun::Outcome::Ok:
             break;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bounded_run.h"
 #include "file_bytes.h"
 #include "files_python.h"
 #include "goods_spreadsheet.h"
@@ -227,5 +228,114 @@ TEST(SheetImport, FilesOfAnotherKindAndDamagedArchivesAreRefused) {
         EXPECT_NE(r.error.find(c.text), string::npos) << r.error;
     }
 }
+
+// --- hostile files: the readers stay within their bounds ------------------------------------
+
+namespace hostile {
+
+using goods::files::ReadSpreadsheetSheet;
+using goods::files::SheetRead;
+using testing_support::RunBounded;
+
+constexpr rlim_t kGiB = rlim_t(1) << 30;
+
+// A workbook of one sheet "Goods" made by a generator (the bombs are not kept in the tree):
+// "shared": n cells in rows of 100, all the one shared string of 1 KiB; "strings": n empty
+// shared strings; "cells": n number cells in rows of 1000; "declarations": n "<!x>" in the
+// sheet's markup.
+void MakeHostileXlsx(const string& file, const string& kind, long n) {
+    const char* script = R"PY(
+import sys, zipfile
+path, kind, n = sys.argv[1], sys.argv[2], int(sys.argv[3])
+ns = 'xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"'
+wb = ('<workbook ' + ns + ' xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">'
+      '<sheets><sheet name="Goods" sheetId="1" r:id="rId1"/></sheets></workbook>')
+rels = ('<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+        '<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>'
+        '<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/>'
+        '</Relationships>')
+sst, body, extra = '<si><t>' + 'x' * 1024 + '</t></si>', '', ''
+if kind == 'shared':
+    row = '<row>' + '<c t="s"><v>0</v></c>' * 100 + '</row>'
+    body = row * (n // 100)
+elif kind == 'strings':
+    sst = '<si/>' * n
+elif kind == 'cells':
+    row = '<row>' + '<c><v>1</v></c>' * 1000 + '</row>'
+    body = row * (n // 1000) + '<row>' + '<c><v>1</v></c>' * (n % 1000) + '</row>'
+elif kind == 'declarations':
+    extra = '<!x>' * n
+sheet = '<worksheet ' + ns + '>' + extra + '<sheetData>' + body + '</sheetData></worksheet>'
+with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:
+    z.writestr('[Content_Types].xml', '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>')
+    z.writestr('xl/workbook.xml', wb)
+    z.writestr('xl/_rels/workbook.xml.rels', rels)
+    z.writestr('xl/sharedStrings.xml', '<sst ' + ns + '>' + sst + '</sst>')
+    z.writestr('xl/worksheets/sheet1.xml', sheet)
+)PY";
+    string out;
+    ASSERT_EQ(testing_support::RunPython(script, {file, kind, std::to_string(n)}, out), 0) << out;
+}
+
+// 0 when the goods import refuses the file with a message that names it and gives the reason.
+int RefusedWith(const string& file, const string& reason) {
+    const GoodsImport r = goods::files::ReadGoodsSpreadsheet(file);
+    if (r.ok() || !r.rows.empty()) return 1;
+    if (r.error.find(file) == string::npos || r.error.find(reason) == string::npos) {
+        std::fprintf(stderr, "refused with: %s\n", r.error.c_str());
+        return 2;
+    }
+    return 0;
+}
+
+TEST(HostileXlsx, CellsReferToTheirSharedStringInsteadOfCopyingIt) {
+    WorkDir dir;
+    // 1.5 million copies of 1 KiB would not fit the 1 GiB.
+    MakeHostileXlsx((dir.path() / "shared.xlsx").string(), "shared", 1500000);
+    const int rc = RunBounded(
+        [] {
+            const SheetRead r = ReadSpreadsheetSheet("shared.xlsx", "Goods");
+            if (!r.ok()) return 3;
+            if (r.table.cells.size() != 1500000u || r.table.textCount() != 1u) return 4;
+            return r.table.text(r.table.cells.back()) == string(1024, 'x') ? 0 : 5;
+        },
+        kGiB, 20);
+    EXPECT_EQ(rc, 0);
+}
+
+TEST(HostileXlsx, TooManyTextsOrCellsStopTheReadWithAClearMessage) {
+    texts::SetActiveLang(texts::Lang::Ru);
+    WorkDir dir;
+    struct Case {
+        const char* file;
+        const char* kind;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"strings.xlsx", "strings", "больше 4000000 строк текста"},
+        {"cells.xlsx", "cells", "больше 4000000 ячеек"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        MakeHostileXlsx((dir.path() / c.file).string(), c.kind, 4000001);
+        const string before = testing_support::readFile(c.file);
+        EXPECT_EQ(RunBounded([&] { return RefusedWith(c.file, c.reason); }, kGiB, 20), 0);
+        EXPECT_EQ(testing_support::readFile(c.file), before);
+    }
+}
+
+TEST(HostileXlsx, ManyDeclarationsAreSkippedInLinearTime) {
+    WorkDir dir;
+    MakeHostileXlsx((dir.path() / "decl.xlsx").string(), "declarations", 1000000);
+    const int rc = RunBounded(
+        [] {
+            const GoodsImport r = goods::files::ReadGoodsSpreadsheet("decl.xlsx");
+            return r.ok() && r.rows.empty() ? 0 : 1;
+        },
+        kGiB, 5);
+    EXPECT_EQ(rc, 0);
+}
+
+}  // namespace hostile
 
 }  // namespace
