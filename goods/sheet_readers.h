@@ -33,8 +33,8 @@ struct SheetCell {
 };
 
 struct SheetRow {
-    int number = 0;          // the sheet's row number, from 1
-    uint32_t begin = 0;      // its cells: cells[begin, end), columns ascending
+    int number = 0;      // the sheet's row number, from 1
+    uint32_t begin = 0;  // its cells: cells[begin, end), columns ascending
     uint32_t end = 0;
 };
 

@@ -7,8 +7,7 @@
 namespace goods::files {
 
 bool SheetTable::addText(std::string_view s, uint32_t& index) {
-    if (ends_.size() >= kSheetMaxStrings || s.size() > kSheetMaxBytes - chars_.size())
-        return false;
+    if (ends_.size() >= kSheetMaxStrings || s.size() > kSheetMaxBytes - chars_.size()) return false;
     chars_.append(s);
     ends_.push_back(static_cast<uint32_t>(chars_.size()));
     index = static_cast<uint32_t>(ends_.size() - 1);
@@ -40,9 +39,8 @@ bool SheetBuilder::add(SheetCell cell) {
     if (++seen_ > kSheetMaxCells) return false;
     if (!row_has_cell_) {
         row_has_cell_ = true;
-        table_.rows.push_back(
-            SheetRow{row_, static_cast<uint32_t>(table_.cells.size()),
-                     static_cast<uint32_t>(table_.cells.size())});
+        table_.rows.push_back(SheetRow{row_, static_cast<uint32_t>(table_.cells.size()),
+                                       static_cast<uint32_t>(table_.cells.size())});
     }
     if (in_header_) {
         if (cell.col >= kept_.size()) kept_.resize(cell.col + 1u, false);

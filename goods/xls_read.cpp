@@ -293,8 +293,8 @@ std::filesystem::path XlsHelper() {
         if (!helper_path.empty()) return helper_path;
     }
     std::error_code ec;
-    const auto beside = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() /
-                        kHelperName;
+    const auto beside =
+        std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / kHelperName;
     if (!ec && ::access(beside.c_str(), X_OK) == 0) return beside;
 #ifdef TALVEXIO_XLS_HELPER_BUILT
     // The test programs run from the build tree, where the helper is built.
@@ -367,8 +367,7 @@ SheetRead ReadXlsSheet(const std::filesystem::path& path, std::string_view sheet
         case XlsReply::Kind::TooManyCells:
             return damaged(Format(WText(WMsg::GfTooManyCells), {std::to_string(kSheetMaxCells)}));
         case XlsReply::Kind::TooManyTexts:
-            return damaged(
-                Format(WText(WMsg::GfTooManyTexts), {std::to_string(kSheetMaxStrings)}));
+            return damaged(Format(WText(WMsg::GfTooManyTexts), {std::to_string(kSheetMaxStrings)}));
         case XlsReply::Kind::Malformed:
             break;
     }

@@ -20,7 +20,6 @@ namespace {
 using texts::WMsg;
 using texts::WText;
 
-
 struct ZipCloser {
     void operator()(zip_t* z) const { zip_discard(z); }
 };
