@@ -104,6 +104,9 @@ std::filesystem::path XlsHelper();
 
 SheetRead ReadXlsxSheet(const std::filesystem::path& path, std::string_view sheet,
                         const ColumnFilter& keep = {});
+// The same from the bytes of a workbook in memory, name only naming it in messages.
+SheetRead ReadXlsxSheetBytes(std::string_view bytes, const std::filesystem::path& name,
+                             std::string_view sheet, const ColumnFilter& keep = {});
 SheetRead ReadXlsSheet(const std::filesystem::path& path, std::string_view sheet,
                        const ColumnFilter& keep = {});
 // Chooses the reader by the file's first bytes (a ZIP archive or a compound document), so a

@@ -195,7 +195,7 @@ XlsReply DecodeXlsReply(std::string_view bytes, const ColumnFilter& keep) {
         if (!in.u8(tag)) return malformed();
         if (tag == XLS_PIPE_FAILED) {
             uint32_t code = 0;
-            if (!in.u32(code) || !in.atEnd()) return malformed();
+            if (!in.u32(code) || !in.atEnd() || last_row >= 0) return malformed();
             reply.kind = XlsReply::Kind::Failed;
             reply.code = static_cast<int32_t>(code);
             return reply;

@@ -30,9 +30,23 @@ class Workbook {
     Workbook(const std::filesystem::path& path, SheetRead& result, const ColumnFilter& keep)
         : path_(path), result_(result), builder_(result.table, keep) {}
 
+    // The archive: the file, or the bytes given instead (path_ then only names it).
     bool open() {
         int err = 0;
-        zip_t* z = zip_open(path_.c_str(), ZIP_RDONLY, &err);
+        zip_t* z = nullptr;
+        if (bytes_) {
+            zip_error_t ze;
+            zip_error_init(&ze);
+            zip_source_t* src = zip_source_buffer_create(bytes_->data(), bytes_->size(), 0, &ze);
+            if (src) {
+                z = zip_open_from_source(src, ZIP_RDONLY, &ze);
+                if (!z) zip_source_free(src);
+            }
+            err = zip_error_code_zip(&ze);
+            zip_error_fini(&ze);
+        } else {
+            z = zip_open(path_.c_str(), ZIP_RDONLY, &err);
+        }
         if (!z) {
             zip_error_t ze;
             zip_error_init_with_code(&ze, err);
@@ -162,7 +176,8 @@ class Workbook {
         return dir + "_rels/" + file + ".rels";
     }
 
-    bool read(std::string_view sheet_name) {
+    bool read(std::string_view sheet_name, const std::string_view* bytes = nullptr) {
+        bytes_ = bytes;
         if (!open()) return false;
         // The workbook part: named by the package's relationships, else the usual place.
         std::map<std::string, std::pair<std::string, std::string>> root;
@@ -432,6 +447,7 @@ class Workbook {
     const std::filesystem::path& path_;
     SheetRead& result_;
     SheetBuilder builder_;
+    const std::string_view* bytes_ = nullptr;
     ZipPtr zip_;
     std::size_t read_bytes_ = 0;
     std::size_t shared_ = 0;  // the shared strings: the table's first texts
@@ -444,6 +460,14 @@ SheetRead ReadXlsxSheet(const std::filesystem::path& path, std::string_view shee
     SheetRead result;
     Workbook wb(path, result, keep);
     if (!wb.read(sheet)) result.table.clear();
+    return result;
+}
+
+SheetRead ReadXlsxSheetBytes(std::string_view bytes, const std::filesystem::path& name,
+                             std::string_view sheet, const ColumnFilter& keep) {
+    SheetRead result;
+    Workbook wb(name, result, keep);
+    if (!wb.read(sheet, &bytes)) result.table.clear();
     return result;
 }
 

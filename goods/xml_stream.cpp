@@ -89,6 +89,12 @@ std::optional<std::string> XmlStream::attr(std::string_view local) const {
     return std::nullopt;
 }
 
+std::optional<std::string> XmlStream::attrValue(std::size_t i) const {
+    std::string out;
+    if (!decode(attrs_[i].second, out)) return std::nullopt;
+    return out;
+}
+
 XmlStream::Token XmlStream::readStartTag() {
     const std::size_t tag_at = pos_;
     ++pos_;  // '<'

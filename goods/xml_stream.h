@@ -33,6 +33,10 @@ class XmlStream {
     std::string_view name() const { return name_; }
     // Start: the decoded value of the attribute with this name (prefix not compared).
     std::optional<std::string> attr(std::string_view local) const;
+    // Start: the attributes in their order, names as written, values decoded.
+    std::size_t attrCount() const { return attrs_.size(); }
+    std::string_view attrName(std::size_t i) const { return attrs_[i].first; }
+    std::optional<std::string> attrValue(std::size_t i) const;
     // Text: the decoded characters.
     const std::string& text() const { return text_; }
     // Error: the byte offset of the fault.
