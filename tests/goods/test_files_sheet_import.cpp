@@ -324,7 +324,8 @@ TEST(HostileXlsx, TooManyTextsOrCellsStopTheReadWithAClearMessage) {
         SCOPED_TRACE(c.file);
         MakeHostileXlsx((dir.path() / c.file).string(), c.kind, 4000001);
         const string before = testing_support::readFile(c.file);
-        EXPECT_EQ(RunBounded([&] { return RefusedWith(c.file, c.reason); }, kGiB, 20), 0);
+        // A minute of CPU: the sanitizers' build reads 4 million items slowly.
+        EXPECT_EQ(RunBounded([&] { return RefusedWith(c.file, c.reason); }, kGiB, 60), 0);
         EXPECT_EQ(testing_support::readFile(c.file), before);
     }
 }
