@@ -331,7 +331,9 @@ SheetRead ReadXlsSheet(const std::filesystem::path& path, std::string_view sheet
         const std::lock_guard lock(helper_mutex);
         if (helper_wall.count() > 0) wall = helper_wall;
     }
-    HelperRun run = RunHelper(helper, std::filesystem::absolute(path), sheet, wall);
+    std::error_code ec;
+    const std::filesystem::path whole = std::filesystem::absolute(path, ec);
+    HelperRun run = RunHelper(helper, ec ? path : whole, sheet, wall);
     switch (run.outcome) {
         case HelperRun::Outcome::Ok:
             break;
