@@ -8,7 +8,9 @@
 
 #include "xls_pipe.h"
 
-static void put_u8(int v) { putchar(v); }
+static void put_u8(int v) {
+    putchar(v);
+}
 
 static void put_u16(unsigned v) {
     putchar((int)(v & 0xFF));
@@ -31,9 +33,13 @@ static int failed(int code) {
     return fflush(stdout) == 0 ? 0 : 1;
 }
 
-static int is_blank(char c) { return c == ' ' || c == '\t'; }
+static int is_blank(char c) {
+    return c == ' ' || c == '\t';
+}
 
-static int lower(int c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
+static int lower(int c) {
+    return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
+}
 
 /* The sheet's name against the wanted one: blanks at the ends left out, ASCII letters in
    any case. */
