@@ -44,6 +44,7 @@ GoodsImport GoodsFromSheet(const SheetTable& sheet, std::string_view file_name) 
         columns[static_cast<int>(cell.col)] = *f;
     }
     std::vector<GoodsFileRow> rows;
+    std::size_t refused = 0;
     for (std::size_t r = 1; r < sheet.rows.size(); ++r) {
         const SheetRow& src = sheet.rows[r];
         GoodsFileRow row;
@@ -52,9 +53,12 @@ GoodsImport GoodsFromSheet(const SheetTable& sheet, std::string_view file_name) 
             if (it == columns.end()) continue;
             std::string why;
             if (Apply(row, it->second, sheet, cell, &why)) continue;
-            result.report.push_back(std::string(kConvertKind) + ", " +
-                                    std::string(WText(WMsg::GfRowWord)) + " : " +
-                                    std::to_string(src.number) + " " + why + " ");
+            // A sheet of refusals would make a report larger than the sheet: past the bound,
+            // one line counts the rest.
+            if (++refused <= kSheetMaxReportLines)
+                result.report.push_back(std::string(kConvertKind) + ", " +
+                                        std::string(WText(WMsg::GfRowWord)) + " : " +
+                                        std::to_string(src.number) + " " + why + " ");
             if (result.failure == GoodsImport::Failure::None) {
                 result.failure = GoodsImport::Failure::BadValue;
                 result.row = src.number;
@@ -63,8 +67,12 @@ GoodsImport GoodsFromSheet(const SheetTable& sheet, std::string_view file_name) 
                     Format(WText(WMsg::GfCsvLine), {file_name, std::to_string(src.number), why});
             }
         }
-        rows.push_back(std::move(row));
+        // After a refusal no records are given: none are kept.
+        if (result.ok()) rows.push_back(std::move(row));
     }
+    if (refused > kSheetMaxReportLines)
+        result.report.push_back(
+            Format(WText(WMsg::GfMoreRefused), {std::to_string(refused - kSheetMaxReportLines)}));
     if (result.ok()) result.rows = std::move(rows);
     return result;
 }

@@ -10,6 +10,8 @@
 #define TALVEXIO_SHEET_MAX_STRINGS 4000000u
 /* Bytes read: the workbook parts unpacked (together), or the .xls helper's answer. */
 #define TALVEXIO_SHEET_MAX_BYTES (256u << 20)
+/* Lines of the report of refused values (one more counts the rest). */
+#define TALVEXIO_SHEET_MAX_REPORT_LINES 10000u
 /* Elements open at once and attributes of one tag in the XML stream. */
 #define TALVEXIO_XML_MAX_DEPTH 256u
 #define TALVEXIO_XML_MAX_ATTRIBUTES 1024u

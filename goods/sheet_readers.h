@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "goods_file_row.h"
@@ -22,6 +23,7 @@ namespace goods::files {
 inline constexpr std::size_t kSheetMaxCells = TALVEXIO_SHEET_MAX_CELLS;
 inline constexpr std::size_t kSheetMaxStrings = TALVEXIO_SHEET_MAX_STRINGS;
 inline constexpr std::size_t kSheetMaxBytes = TALVEXIO_SHEET_MAX_BYTES;
+inline constexpr std::size_t kSheetMaxReportLines = TALVEXIO_SHEET_MAX_REPORT_LINES;
 
 struct SheetCell {
     enum class Kind : uint8_t { Empty, Number, Text, Bool };
@@ -79,7 +81,7 @@ std::string HeaderText(const SheetTable& table, const SheetCell& cell);
 // kept columns; later rows keep only those. The bounds on cells and texts are checked here.
 class SheetBuilder {
   public:
-    SheetBuilder(SheetTable& table, const ColumnFilter& keep) : table_(table), keep_(keep) {}
+    SheetBuilder(SheetTable& table, ColumnFilter keep) : table_(table), keep_(std::move(keep)) {}
     void startRow(int number);
     // Whether the cell of this column will be kept (the header row asks for every cell).
     bool keeps(uint32_t col) const;
@@ -90,7 +92,7 @@ class SheetBuilder {
 
   private:
     SheetTable& table_;
-    const ColumnFilter& keep_;
+    ColumnFilter keep_;
     std::vector<bool> kept_;  // by column, decided by the header row
     bool header_done_ = false, in_header_ = false, row_has_cell_ = false;
     int row_ = 0;

@@ -391,6 +391,7 @@ constexpr WEntry kEntries[] = {
     {WMsg::GfTooManyCells, "больше %1 ячеек"},
     {WMsg::GfTooManyTexts, "больше %1 строк текста"},
     {WMsg::GfTooManyBytes, "больше %1 байт данных"},
+    {WMsg::GfMoreRefused, "и еще %1 непринятых значений"},
     {WMsg::GfRowWord, "Строка"},
     {WMsg::GfConvertError, "Ошибка преобразования."},
     {WMsg::GfSeeMessages, "Детали - вкладка \"Сообщения программы\""},

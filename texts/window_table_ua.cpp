@@ -393,6 +393,7 @@ constexpr WEntry kEntries[] = {
     {WMsg::GfTooManyCells, "понад %1 клітинок"},
     {WMsg::GfTooManyTexts, "понад %1 рядків тексту"},
     {WMsg::GfTooManyBytes, "понад %1 байтів даних"},
+    {WMsg::GfMoreRefused, "і ще %1 неприйнятих значень"},
     {WMsg::GfRowWord, "Рядок"},
     {WMsg::GfConvertError, "Помилка перетворення"},
     {WMsg::GfSeeMessages, "\"Повідомлення програми\""},

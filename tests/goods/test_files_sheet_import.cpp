@@ -519,6 +519,32 @@ TEST_P(SheetImportTest, OnlyTheColumnsOfGoodsFieldsAreKept) {
     EXPECT_EQ(sheet.table.cellsOf(sheet.table.rows[2]).size(), 0u);
 }
 
+// A sheet of refused values gives a bounded report: the first 10 000 lines and a count.
+TEST(HostileSheet, TheReportOfRefusedValuesIsBounded) {
+    texts::SetActiveLang(texts::Lang::Ru);
+    using goods::files::SheetCell;
+    goods::files::SheetTable table;
+    goods::files::SheetBuilder rows(table, {});
+    SheetCell price;
+    price.kind = SheetCell::Kind::Text;
+    uint32_t bad = 0;
+    ASSERT_TRUE(table.addText("Price", price.text));
+    ASSERT_TRUE(table.addText(string(1024, 'x'), bad));
+    for (int r = 1; r <= 10006; ++r) {
+        rows.startRow(r);
+        ASSERT_TRUE(rows.add(price));
+        rows.endRow();
+        price.text = bad;  // every record after the header: one shared text of 1 KiB
+    }
+    const GoodsImport r = goods::files::GoodsFromSheet(table, "big.xlsx");
+    EXPECT_EQ(r.failure, GoodsImport::Failure::BadValue);
+    EXPECT_TRUE(r.rows.empty());
+    ASSERT_EQ(r.report.size(), 10001u);
+    EXPECT_EQ(r.report[0].rfind("ConvertError, Строка : 2 Price:", 0), 0u) << r.report[0];
+    EXPECT_EQ(r.report.back(), "и еще 5 непринятых значений");
+    EXPECT_EQ(r.row, 2);
+}
+
 }  // namespace hostile
 
 }  // namespace
