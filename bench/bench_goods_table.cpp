@@ -1,7 +1,7 @@
 // The local goods table at 100 000 goods: filter, sort, goods.cds load and save in both forms of
-// the data packet, a hostile XML goods.cds, and the memory a goods takes. Goals: filter and sort
-// under 20 ms each, binary load and save under 100 ms each, XML under 300 ms, under 200 bytes a
-// goods.
+// the data packet, a hostile XML goods.cds, the memory a goods takes, and the import of its .xlsx
+// export (which the spreadsheet reader's bounds must let through). Goals: filter and sort under
+// 20 ms each, binary load and save under 100 ms each, XML under 300 ms, under 200 bytes a goods.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -12,6 +12,8 @@
 
 #include "atomic_file.h"
 #include "cds_file.h"
+#include "goods_file_map.h"
+#include "goods_spreadsheet.h"
 #include "goods_table.h"
 #include "goods_text.h"
 #include "work_dir.h"
@@ -182,6 +184,27 @@ void BM_MemoryPerGoods(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MemoryPerGoods)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The 100 000 goods written as an .xlsx workbook (every column) and imported again.
+void BM_ImportGoodsXlsx(benchmark::State& state) {
+    testing_support::WorkDir dir;
+    const auto rows = goods::files::ToFileRows(Goods());
+    std::vector<goods::files::GoodsFileColumn> cols;
+    for (auto f : goods::files::kFileGridOrder)
+        if (f != goods::files::FileField::ordnum)
+            cols.push_back({f, std::string(goods::files::FileFieldName(f))});
+    std::string error;
+    if (!goods::files::WriteGoodsXlsx("goods.xlsx", rows, cols, goods::files::XlsxExport::Excel,
+                                      &error))
+        state.SkipWithError(error.c_str());
+    for (auto _ : state) {
+        const auto r = goods::files::ReadGoodsSpreadsheet("goods.xlsx");
+        if (!r.ok() || r.rows.size() != kGoods) state.SkipWithError(r.error.c_str());
+        benchmark::DoNotOptimize(r.rows.data());
+    }
+    state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size("goods.xlsx"));
+}
+BENCHMARK(BM_ImportGoodsXlsx)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

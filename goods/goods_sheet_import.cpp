@@ -15,7 +15,8 @@ using texts::WText;
 // The kind of refusal the report line starts with.
 constexpr std::string_view kConvertKind = "ConvertError";
 
-bool Apply(GoodsFileRow& row, FileField f, const SheetCell& cell, std::string* why) {
+bool Apply(GoodsFileRow& row, FileField f, const SheetTable& sheet, const SheetCell& cell,
+           std::string* why) {
     switch (cell.kind) {
         case SheetCell::Kind::Empty:
             return SetFieldText(row, f, "", why);
@@ -24,7 +25,7 @@ bool Apply(GoodsFileRow& row, FileField f, const SheetCell& cell, std::string* w
         case SheetCell::Kind::Bool:
             return SetFieldBool(row, f, cell.boolean, why);
         case SheetCell::Kind::Text:
-            return SetFieldText(row, f, cell.text, why);
+            return SetFieldText(row, f, std::string(sheet.text(cell)), why);
     }
     return false;
 }
@@ -36,26 +37,28 @@ GoodsImport GoodsFromSheet(const SheetTable& sheet, std::string_view file_name) 
     if (sheet.rows.empty()) return result;
     std::map<int, FileField> columns;
     std::vector<bool> taken(kFileFieldCount, false);
-    for (const auto& [col, cell] : sheet.rows.front().cells) {
-        const std::string name =
-            cell.kind == SheetCell::Kind::Number ? FloatText(cell.number) : cell.text;
-        const auto f = FindFileField(name);
+    for (const SheetCell& cell : sheet.cellsOf(sheet.rows.front())) {
+        const auto f = FindFileField(HeaderText(sheet, cell));
         if (!f || *f == FileField::ordnum || taken[static_cast<std::size_t>(*f)]) continue;
         taken[static_cast<std::size_t>(*f)] = true;
-        columns[col] = *f;
+        columns[static_cast<int>(cell.col)] = *f;
     }
     std::vector<GoodsFileRow> rows;
+    std::size_t refused = 0;
     for (std::size_t r = 1; r < sheet.rows.size(); ++r) {
         const SheetRow& src = sheet.rows[r];
         GoodsFileRow row;
-        for (const auto& [col, cell] : src.cells) {
-            const auto it = columns.find(col);
+        for (const SheetCell& cell : sheet.cellsOf(src)) {
+            const auto it = columns.find(static_cast<int>(cell.col));
             if (it == columns.end()) continue;
             std::string why;
-            if (Apply(row, it->second, cell, &why)) continue;
-            result.report.push_back(std::string(kConvertKind) + ", " +
-                                    std::string(WText(WMsg::GfRowWord)) + " : " +
-                                    std::to_string(src.number) + " " + why + " ");
+            if (Apply(row, it->second, sheet, cell, &why)) continue;
+            // A sheet of refusals would make a report larger than the sheet: past the bound,
+            // one line counts the rest.
+            if (++refused <= kSheetMaxReportLines)
+                result.report.push_back(std::string(kConvertKind) + ", " +
+                                        std::string(WText(WMsg::GfRowWord)) + " : " +
+                                        std::to_string(src.number) + " " + why + " ");
             if (result.failure == GoodsImport::Failure::None) {
                 result.failure = GoodsImport::Failure::BadValue;
                 result.row = src.number;
@@ -64,14 +67,26 @@ GoodsImport GoodsFromSheet(const SheetTable& sheet, std::string_view file_name) 
                     Format(WText(WMsg::GfCsvLine), {file_name, std::to_string(src.number), why});
             }
         }
-        rows.push_back(std::move(row));
+        // After a refusal no records are given: none are kept.
+        if (result.ok()) rows.push_back(std::move(row));
     }
+    if (refused > kSheetMaxReportLines)
+        result.report.push_back(
+            Format(WText(WMsg::GfMoreRefused), {std::to_string(refused - kSheetMaxReportLines)}));
     if (result.ok()) result.rows = std::move(rows);
     return result;
 }
 
 GoodsImport ReadGoodsSpreadsheet(const std::filesystem::path& path) {
-    SheetRead sheet = ReadSpreadsheetSheet(path, kGoodsSheet);
+    // Only the columns a field takes are kept, each field's first.
+    std::vector<bool> taken(kFileFieldCount, false);
+    const ColumnFilter mapped = [&taken](std::string_view header) {
+        const auto f = FindFileField(header);
+        if (!f || *f == FileField::ordnum || taken[static_cast<std::size_t>(*f)]) return false;
+        taken[static_cast<std::size_t>(*f)] = true;
+        return true;
+    };
+    SheetRead sheet = ReadSpreadsheetSheet(path, kGoodsSheet, mapped);
     if (!sheet.ok()) {
         GoodsImport result;
         result.failure = sheet.failure;

@@ -43,7 +43,8 @@ std::string GoodsClipboardText(std::span<const GoodsFileRow> rows,
 // without regard to case (ordnum and unknown names are ignored; a field without a column stays
 // empty); every later row with a cell is a record. Any value that its field cannot take fails
 // the whole sheet: no rows, the report holds one line per refused value ("<kind>, Строка :
-// <row> <text> "), the error the first of them.
+// <row> <text> ", the first 10 000 of them, then one line that counts the rest), the error
+// the first of them.
 GoodsImport GoodsFromSheet(const SheetTable& sheet, std::string_view file_name);
 // The sheet "Goods" of an .xls or .xlsx file (the kind taken from the file's bytes).
 GoodsImport ReadGoodsSpreadsheet(const std::filesystem::path& path);

@@ -20,9 +20,6 @@ namespace {
 using texts::WMsg;
 using texts::WText;
 
-// A workbook part larger than this is taken for a damaged (or hostile) archive.
-constexpr zip_uint64_t kMaxPart = 256u << 20;
-
 struct ZipCloser {
     void operator()(zip_t* z) const { zip_discard(z); }
 };
@@ -30,11 +27,26 @@ using ZipPtr = std::unique_ptr<zip_t, ZipCloser>;
 
 class Workbook {
   public:
-    Workbook(const std::filesystem::path& path, SheetRead& result) : path_(path), result_(result) {}
+    Workbook(const std::filesystem::path& path, SheetRead& result, const ColumnFilter& keep)
+        : path_(path), result_(result), builder_(result.table, keep) {}
 
+    // The archive: the file, or the bytes given instead (path_ then only names it).
     bool open() {
         int err = 0;
-        zip_t* z = zip_open(path_.c_str(), ZIP_RDONLY, &err);
+        zip_t* z = nullptr;
+        if (bytes_) {
+            zip_error_t ze;
+            zip_error_init(&ze);
+            zip_source_t* src = zip_source_buffer_create(bytes_->data(), bytes_->size(), 0, &ze);
+            if (src) {
+                z = zip_open_from_source(src, ZIP_RDONLY, &ze);
+                if (!z) zip_source_free(src);
+            }
+            err = zip_error_code_zip(&ze);
+            zip_error_fini(&ze);
+        } else {
+            z = zip_open(path_.c_str(), ZIP_RDONLY, &err);
+        }
         if (!z) {
             zip_error_t ze;
             zip_error_init_with_code(&ze, err);
@@ -75,7 +87,10 @@ class Workbook {
         if (zip_stat_index(zip_.get(), static_cast<zip_uint64_t>(idx), 0, &st) != 0 ||
             !(st.valid & ZIP_STAT_SIZE))
             return damaged(Format(WText(WMsg::GfZipUnreadable), {zip_strerror(zip_.get())}));
-        if (st.size > kMaxPart) return damaged(Format(WText(WMsg::GfPartTooLarge), {name}));
+        // The parts read together stay within the bound on bytes.
+        if (st.size > kSheetMaxBytes - read_bytes_)
+            return damaged(Format(WText(WMsg::GfPartTooLarge), {name}));
+        read_bytes_ += static_cast<std::size_t>(st.size);
         zip_file_t* f = zip_fopen_index(zip_.get(), static_cast<zip_uint64_t>(idx), 0);
         if (!f) return damaged(Format(WText(WMsg::GfZipUnreadable), {zip_strerror(zip_.get())}));
         out.resize(static_cast<std::size_t>(st.size));
@@ -97,6 +112,13 @@ class Workbook {
         zip_fclose(f);
         if (!ok) return damaged(Format(WText(WMsg::GfZipUnreadable), {why}));
         return true;
+    }
+
+    bool tooManyTexts() {
+        return damaged(Format(WText(WMsg::GfTooManyTexts), {std::to_string(kSheetMaxStrings)}));
+    }
+    bool tooManyCells() {
+        return damaged(Format(WText(WMsg::GfTooManyCells), {std::to_string(kSheetMaxCells)}));
     }
 
     bool markup(const std::string& part, const XmlStream& xml) {
@@ -154,7 +176,8 @@ class Workbook {
         return dir + "_rels/" + file + ".rels";
     }
 
-    bool read(std::string_view sheet_name) {
+    bool read(std::string_view sheet_name, const std::string_view* bytes = nullptr) {
+        bytes_ = bytes;
         if (!open()) return false;
         // The workbook part: named by the package's relationships, else the usual place.
         std::map<std::string, std::pair<std::string, std::string>> root;
@@ -213,7 +236,12 @@ class Workbook {
                 if (xml.name() == "rPh") ++phonetic;
                 if (xml.name() == "t") in_t = true;
             } else if (t == XmlStream::Token::End) {
-                if (xml.name() == "si") in_si = false, shared_.push_back(Unescape(cur));
+                if (xml.name() == "si") {
+                    in_si = false;
+                    uint32_t index = 0;
+                    if (!result_.table.addText(Unescape(cur), index)) return tooManyTexts();
+                    ++shared_;
+                }
                 if (xml.name() == "rPh") --phonetic;
                 if (xml.name() == "t") in_t = false;
             } else if (t == XmlStream::Token::Text && in_si && in_t && phonetic == 0) {
@@ -294,7 +322,6 @@ class Workbook {
         std::string doc;
         if (!part(name, doc)) return false;
         XmlStream xml(doc);
-        SheetTable& table = result_.table;
         int row_no = 0, col_no = -1;
         bool in_data = false, in_row = false, in_cell = false, in_v = false, in_is = false,
              in_t = false;
@@ -318,7 +345,7 @@ class Workbook {
                     row_no = r;
                     col_no = -1;
                     in_row = true;
-                    table.rows.push_back(SheetRow{row_no, {}});
+                    builder_.startRow(row_no);
                 } else if (in_row && el == "c") {
                     int c = col_no + 1, r = row_no;
                     if (const auto a = xml.attr("r"); a && (!CellRef(*a, c, r) || r != row_no))
@@ -343,14 +370,17 @@ class Workbook {
                     in_data = false;
                 } else if (in_row && !in_cell && el == "row") {
                     in_row = false;
-                    if (table.rows.back().cells.empty()) table.rows.pop_back();
+                    builder_.endRow();
                 } else if (in_cell && el == "c") {
                     in_cell = false;
                     SheetCell cell;
+                    cell.col = static_cast<uint32_t>(col_no);
                     std::string why;
-                    if (!makeCell(type, value, inline_text, cell, name, why)) return damaged(why);
-                    if (cell.kind != SheetCell::Kind::Empty)
-                        table.rows.back().cells.emplace_back(col_no, std::move(cell));
+                    if (!makeCell(type, value, inline_text, builder_.keeps(cell.col), cell, name,
+                                  why))
+                        return damaged(why);
+                    if (cell.kind != SheetCell::Kind::Empty && !builder_.add(cell))
+                        return tooManyCells();
                 } else if (el == "v") {
                     in_v = false;
                 } else if (el == "is") {
@@ -368,29 +398,34 @@ class Workbook {
         return true;
     }
 
-    // False with the reason in why for a value that its cell type cannot hold.
+    // False with the reason in why for a value that its cell type cannot hold. A text of its
+    // own is stored only for a cell that is kept.
     bool makeCell(const std::string& type, const std::string& value, const std::string& inline_text,
-                  SheetCell& cell, const std::string& where, std::string& why) {
+                  bool keep, SheetCell& cell, const std::string& where, std::string& why) {
         why = Format(WText(WMsg::GfBadMarkup), {where, value});
         using K = SheetCell::Kind;
-        if (type == "inlineStr") {
+        auto own = [&](const std::string& text) {
             cell.kind = K::Text;
-            cell.text = Unescape(inline_text);
+            if (!keep || result_.table.addText(Unescape(text), cell.text)) return true;
+            why = Format(WText(WMsg::GfTooManyTexts), {std::to_string(kSheetMaxStrings)});
+            return false;
+        };
+        if (type == "inlineStr") {
+            return own(inline_text);
         } else if (type == "s") {
             if (value.empty()) return true;
             int64_t idx = -1;
             if (!ParseIntText(TrimBlanks(value), idx) || idx < 0 ||
-                static_cast<uint64_t>(idx) >= shared_.size()) {
+                static_cast<uint64_t>(idx) >= shared_) {
                 why = Format(WText(WMsg::GfNoSharedString), {value});
                 return false;
             }
             cell.kind = K::Text;
-            cell.text = shared_[static_cast<std::size_t>(idx)];
+            cell.text = static_cast<uint32_t>(idx);  // the shared text itself, not a copy
         } else if (type == "str" || type == "e" || type == "d") {
             // A formula's text, an error value or an ISO date: kept as text.
             if (value.empty()) return true;
-            cell.kind = K::Text;
-            cell.text = Unescape(value);
+            return own(value);
         } else if (type == "b") {
             if (value.empty()) return true;
             const std::string_view v = TrimBlanks(value);
@@ -411,16 +446,28 @@ class Workbook {
   private:
     const std::filesystem::path& path_;
     SheetRead& result_;
+    SheetBuilder builder_;
+    const std::string_view* bytes_ = nullptr;
     ZipPtr zip_;
-    std::vector<std::string> shared_;
+    std::size_t read_bytes_ = 0;
+    std::size_t shared_ = 0;  // the shared strings: the table's first texts
 };
 
 }  // namespace
 
-SheetRead ReadXlsxSheet(const std::filesystem::path& path, std::string_view sheet) {
+SheetRead ReadXlsxSheet(const std::filesystem::path& path, std::string_view sheet,
+                        const ColumnFilter& keep) {
     SheetRead result;
-    Workbook wb(path, result);
-    if (!wb.read(sheet)) result.table.rows.clear();
+    Workbook wb(path, result, keep);
+    if (!wb.read(sheet)) result.table.clear();
+    return result;
+}
+
+SheetRead ReadXlsxSheetBytes(std::string_view bytes, const std::filesystem::path& name,
+                             std::string_view sheet, const ColumnFilter& keep) {
+    SheetRead result;
+    Workbook wb(name, result, keep);
+    if (!wb.read(sheet, &bytes)) result.table.clear();
     return result;
 }
 

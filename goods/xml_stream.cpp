@@ -1,8 +1,10 @@
 #include "xml_stream.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "goods_file_text.h"
+#include "sheet_limits.h"
 
 namespace goods::files {
 
@@ -44,7 +46,9 @@ bool XmlStream::decode(std::string_view raw, std::string& out) const {
             out += raw[i];
             continue;
         }
-        const std::size_t semi = raw.find(';', i);
+        // No entity is longer than "&#x10FFFF;": looking further would rescan the text at
+        // every '&'.
+        const std::size_t semi = raw.substr(0, std::min(raw.size(), i + 12)).find(';', i);
         if (semi == std::string_view::npos) return false;
         const std::string_view ent = raw.substr(i + 1, semi - i - 1);
         if (ent == "lt") {
@@ -85,6 +89,12 @@ std::optional<std::string> XmlStream::attr(std::string_view local) const {
     return std::nullopt;
 }
 
+std::optional<std::string> XmlStream::attrValue(std::size_t i) const {
+    std::string out;
+    if (!decode(attrs_[i].second, out)) return std::nullopt;
+    return out;
+}
+
 XmlStream::Token XmlStream::readStartTag() {
     const std::size_t tag_at = pos_;
     ++pos_;  // '<'
@@ -98,16 +108,19 @@ XmlStream::Token XmlStream::readStartTag() {
         if (pos_ >= doc_.size()) return fail(tag_at);
         if (doc_[pos_] == '>') {
             ++pos_;
+            if (open_.size() >= TALVEXIO_XML_MAX_DEPTH) return fail(tag_at);
             open_.push_back(name_);
             break;
         }
         if (doc_[pos_] == '/') {
             if (pos_ + 1 >= doc_.size() || doc_[pos_ + 1] != '>') return fail(pos_);
             pos_ += 2;
+            if (open_.size() >= TALVEXIO_XML_MAX_DEPTH) return fail(tag_at);
             open_.push_back(name_);
             pending_end_ = true;
             break;
         }
+        if (attrs_.size() >= TALVEXIO_XML_MAX_ATTRIBUTES) return fail(pos_);
         const std::size_t an_at = pos_;
         while (pos_ < doc_.size() && IsNameChar(doc_[pos_])) ++pos_;
         if (pos_ == an_at) return fail(pos_);
@@ -187,14 +200,14 @@ XmlStream::Token XmlStream::next() {
             pos_ = end + 3;
             return Token::Text;
         } else if (rest.starts_with("<!")) {
-            // A document type, possibly with an internal subset in brackets.
-            const std::size_t bracket = rest.find('[');
-            const std::size_t close = rest.find('>');
-            if (close == std::string_view::npos) return fail(at);
-            if (bracket != std::string_view::npos && bracket < close) {
+            // A document type, possibly with an internal subset in brackets: the scan stops
+            // at the first of the two, so it never looks past the declaration.
+            const std::size_t stop = rest.find_first_of("[>");
+            if (stop == std::string_view::npos) return fail(at);
+            if (rest[stop] == '[') {
                 if (!skipUntil("]>")) return fail(at);
             } else {
-                pos_ += close + 1;
+                pos_ += stop + 1;
             }
         } else if (rest.starts_with("</")) {
             return readEndTag();

@@ -3,7 +3,8 @@
 // comments, processing instructions and a document type are skipped. Names are handed back
 // without their namespace prefix. Malformed markup (an unclosed or mismatched tag, a bad entity,
 // the end of the text inside a tag) ends the stream with Error and the offset where it was
-// found; the reader never reads past the text it was given.
+// found; the reader never reads past the text it was given. Every scan moves forward, so a
+// document is read in time linear in its length; nesting and attributes are bounded.
 #pragma once
 
 #include <cstddef>
@@ -32,6 +33,10 @@ class XmlStream {
     std::string_view name() const { return name_; }
     // Start: the decoded value of the attribute with this name (prefix not compared).
     std::optional<std::string> attr(std::string_view local) const;
+    // Start: the attributes in their order, names as written, values decoded.
+    std::size_t attrCount() const { return attrs_.size(); }
+    std::string_view attrName(std::size_t i) const { return attrs_[i].first; }
+    std::optional<std::string> attrValue(std::size_t i) const;
     // Text: the decoded characters.
     const std::string& text() const { return text_; }
     // Error: the byte offset of the fault.

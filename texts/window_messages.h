@@ -405,6 +405,10 @@ enum class WMsg : int {
     GfPartTooLarge,    // "%1": member
     GfNoSharedString,  // "%1": its index
     GfXlsError,        // "%1": the reader's code
+    GfTooManyCells,    // "%1": the bound
+    GfTooManyTexts,    // "%1": the bound
+    GfTooManyBytes,    // "%1": the bound
+    GfMoreRefused,     // "%1": how many more refusals the report leaves out
     GfRowWord,         // the spreadsheet import's report: "<kind>, Строка : <row> <text> "
     GfConvertError,    // the report's dialog: this, a line break, GfSeeMessages
     GfSeeMessages,

@@ -23,6 +23,7 @@
 #include "form_fixture.h"
 #include "goods_files_ui.h"
 #include "goods_page.h"
+#include "sheet_readers.h"
 
 using goods::Field;
 using goods::GoodsModel;
@@ -133,6 +134,7 @@ class GoodsFilesUiTest : public QObject {
     void binaryPacketsEverywhere();
     void failedImportChangesNothing_data();
     void failedImportChangesNothing();
+    void xlsReaderFaultChangesNothing();
     void replacingImportKeepsOldTable();
     void sheetWithoutChQty();
     void spreadsheetAsksBeforeReplacing();
@@ -404,6 +406,31 @@ void GoodsFilesUiTest::failedImportChangesNothing() {
     QVERIFY(w.records() == before);
     QCOMPARE(readFile(w.fx.path("goods.cds")), table_file);
     QVERIFY(!QFile::exists(w.fx.path("goods.old")));
+}
+
+// The .xls reader runs in its helper process: one that crashes on a good file is a damaged
+// file, the table and its file as they were.
+void GoodsFilesUiTest::xlsReaderFaultChangesNothing() {
+    Window w;
+    const std::vector<GoodsRecord> before = w.records();
+    const std::string table_file = readFile(w.fx.path("goods.cds"));
+    const std::string err = testing_support::MakeSpreadsheet(
+        w.fx.path("in.xls").toStdString(),
+        {{"Goods", {{std::string("code"), std::string("name")}, {1.0, std::string("N")}}}});
+    QVERIFY2(err.empty(), err.c_str());
+    const std::string in = readFile(w.fx.path("in.xls"));
+    writeFile(w.fx.path("crash.sh"), "#!/bin/sh\nkill -SEGV $$\n");
+    QFile::setPermissions(w.fx.path("crash.sh"), QFile::ReadOwner | QFile::ExeOwner);
+    goods::files::SetXlsHelper(w.fx.path("crash.sh").toStdString());
+    const bool ran = w.run("ExcelADO1", "in.xls");
+    goods::files::SetXlsHelper({});
+    QVERIFY(ran);
+    const QString shown = w.dialogs().join("\n");
+    QVERIFY2(shown.contains("in.xls") && shown.contains("(код 1001)"), qPrintable(shown));
+    QVERIFY(w.page->tableOpen());
+    QVERIFY(w.records() == before);
+    QCOMPARE(readFile(w.fx.path("goods.cds")), table_file);
+    QCOMPARE(readFile(w.fx.path("in.xls")), in);
 }
 
 void GoodsFilesUiTest::replacingImportKeepsOldTable() {

@@ -12,3 +12,11 @@ foreach(f ${goods_files_tests})
     TALVEXIO_BIN_DIR="${CMAKE_BINARY_DIR}" TALVEXIO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 30 PROPERTIES ENVIRONMENT "${TALVEXIO_TEST_ENV}")
 endforeach()
+
+# freexl stays out of the window's process: the programs do not link it, and its helper is
+# beside them.
+if(TARGET Q735Data_ru)
+  add_test(NAME goods_xls_reader_apart
+    COMMAND sh -c "for p in \"$1\" \"$2\"; do readelf -d \"$p\" | grep -q freexl && exit 1; test -x \"$(dirname \"$p\")/talvexio-xls\" || exit 1; done; exit 0"
+            sh $<TARGET_FILE:Q735Data_ru> $<TARGET_FILE:Q735Data_ua>)
+endif()

@@ -192,4 +192,46 @@ TEST(XmlStream, MalformedMarkupEndsWithErrorNeverPastTheText) {
     }
 }
 
+TEST(XmlStream, MarkupCasesAndBounds) {
+    using goods::files::XmlStream;
+    // The tokens as letters: S start, E end, T text, and the end: . (Eof) or ! (Error).
+    auto tokens = [](const std::string& doc) {
+        XmlStream xml(doc);
+        std::string out;
+        for (;;) {
+            const auto t = xml.next();
+            if (t == XmlStream::Token::Eof) return out + ".";
+            if (t == XmlStream::Token::Error) return out + "!";
+            out += t == XmlStream::Token::Start ? "S" : t == XmlStream::Token::End ? "E" : "T";
+        }
+    };
+    const std::string deep = [] {
+        std::string d;
+        for (int i = 0; i < 256; ++i) d += "<a>";
+        for (int i = 0; i < 256; ++i) d += "</a>";
+        return d;
+    }();
+    std::string wide = "<a";
+    for (int i = 0; i < 1024; ++i) wide += " b" + std::to_string(i) + "=\"\"";
+    const struct {
+        std::string doc;
+        std::string want;
+    } cases[] = {
+        {"<!DOCTYPE a [<!ENTITY x 'y'>]><a>t</a>", "STE."},
+        {"<!x><!y><a/>", "SE."},
+        {"<!x", "!"},
+        {"<a>&amp;&#x41;&#66;</a>", "STE."},
+        {"<a>&" + std::string(20, 'a') + ";</a>", "S!"},
+        {"<a>&&&&&&&&</a>", "S!"},
+        {deep, std::string(256, 'S') + std::string(256, 'E') + "."},
+        {"<b>" + deep + "</b>", std::string(256, 'S') + "!"},
+        {wide + "/>", "SE."},
+        {wide + " c=\"\"/>", "!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.doc.substr(0, 60));
+        EXPECT_EQ(tokens(c.doc), c.want);
+    }
+}
+
 }  // namespace
