@@ -60,8 +60,10 @@ struct Connected {
     Views v;
     explicit Connected(const char* accessCode = nullptr)
         : f(fx.openWith(settings(fx.device(), accessCode))), v(f) {
-        auto& st = fx.simulator->reg().state<sim::ReportsState>();
-        st.printX = st.printZ = std::chrono::milliseconds(20);
+        fx.simulator->reg().locked([](sim::Register& r) {
+            auto& st = r.state<sim::ReportsState>();
+            st.printX = st.printZ = std::chrono::milliseconds(20);
+        });
         f.bt_ConncktClick();
         (void)fx.idle();
     }
