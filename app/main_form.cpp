@@ -171,9 +171,7 @@ bool TForm1::startJob(std::function<void(JobContext&)> work,
     job_ = job;
     job_running_ = true;
     link_.StopReq = false;
-    LinkWorker* w = worker_;
-    QMetaObject::invokeMethod(
-        w, [w, job] { w->run(job); }, Qt::QueuedConnection);
+    worker_->queue(job);
     if (in_done_)
         start_deferred_ = true;
     else
