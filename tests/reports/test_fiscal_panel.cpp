@@ -248,7 +248,7 @@ void FiscalPanelTest::dailyRecordsFetched() {
     QVERIFY(std::filesystem::exists(c.fx.path("fmtbl33_2.csv").toStdString()));
 
     // No daily records at all: a log line, and the grid stays empty.
-    c.fx.simulator->reg().state<sim::FmState>().daily.clear();
+    c.fx.simulator->reg().locked([](sim::Register& r) { r.state<sim::FmState>().daily.clear(); });
     c.v.fiscal->bt_f3Click();
     QVERIFY(c.fx.idle());
     QCOMPARE(c.f.logLines().last(), W(texts::WMsg::FmNoReports));
