@@ -126,6 +126,9 @@ TForm1::TForm1(FormOptions options, QWidget* parent)
 }
 
 TForm1::~TForm1() {
+    // Hidden while the window is still whole: its editors lose the focus now, and their
+    // handlers reach a live window, not one that QWidget's destructor is closing.
+    hide();
     // A running job ends between packets; nothing is killed.
     stopJob();
     worker_thread_.quit();
