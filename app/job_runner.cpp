@@ -43,9 +43,7 @@ bool JobRunner::start(std::function<void(JobContext&)> work,
     job_ = job;
     running_ = true;
     link_.StopReq = false;
-    LinkWorker* w = worker_;
-    QMetaObject::invokeMethod(
-        w, [w, job] { w->run(job); }, Qt::QueuedConnection);
+    worker_->queue(job);
     if (in_done_)
         start_deferred_ = true;
     else

@@ -27,15 +27,16 @@ QString ExceptionText(const char* what) {
 // --- the GUI queue ---
 
 GuiQueue::GuiQueue(QObject* context, std::function<void(const QString&)> onError)
-    : context_(context), on_error_(std::move(onError)) {}
+    : on_error_(std::move(onError)) {
+    moveToThread(context->thread());
+}
 
 void GuiQueue::post(std::function<void()> fn) {
     std::lock_guard lock(mutex_);
     calls_.push_back(std::move(fn));
     if (posted_) return;
     posted_ = true;
-    QMetaObject::invokeMethod(
-        context_, [this] { drain(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, "drain", Qt::QueuedConnection);
 }
 
 void GuiQueue::drain() {
@@ -95,6 +96,30 @@ void JobContext::log(const QString& text) {
 }
 
 // --- the worker ---
+
+LinkWorker::~LinkWorker() {
+    // The worker thread has ended; taking the lock it took last orders its work before this.
+    std::lock_guard lock(mutex_);
+}
+
+void LinkWorker::queue(std::shared_ptr<detail::Job> job) {
+    std::lock_guard lock(mutex_);
+    jobs_.push_back(std::move(job));
+    QMetaObject::invokeMethod(this, "runNext", Qt::QueuedConnection);
+}
+
+void LinkWorker::runNext() {
+    std::shared_ptr<detail::Job> job;
+    {
+        std::lock_guard lock(mutex_);
+        if (jobs_.empty()) return;
+        job = std::move(jobs_.front());
+        jobs_.pop_front();
+    }
+    run(job);
+    job.reset();
+    std::lock_guard lock(mutex_);
+}
 
 void LinkWorker::run(const std::shared_ptr<detail::Job>& job) {
     JobContext ctx(link_, *job);

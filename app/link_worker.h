@@ -27,17 +27,21 @@ struct JobResult {
 
 // Calls for the GUI thread, run one after another in the order they were posted. A call that
 // opens a modal dialog holds back the rest until it returns, so the order holds even then.
-class GuiQueue {
+// Everything a call carries crosses threads under mutex_; the queued wake-up names a method and
+// carries nothing, so no object of ours is built on one thread and freed on the other behind
+// Qt's event queue.
+class GuiQueue : public QObject {
+    Q_OBJECT
+
   public:
-    // context: the object on the GUI thread whose events run the calls; onError shows the text
+    // context: an object on the GUI thread, whose thread runs the calls; onError shows the text
     // of an exception that a call let out.
     GuiQueue(QObject* context, std::function<void(const QString&)> onError);
     void post(std::function<void()> fn);  // any thread
 
   private:
-    void drain();
+    Q_INVOKABLE void drain();
 
-    QObject* context_;
     std::function<void(const QString&)> on_error_;
     std::mutex mutex_;
     std::deque<std::function<void()>> calls_;
@@ -86,11 +90,18 @@ class LinkWorker : public QObject {
 
   public:
     explicit LinkWorker(ecr::EcrLink& link) : link_(link) {}
+    ~LinkWorker() override;
+    // Any thread: hands the job over under mutex_ and wakes the worker, which runs it.
+    void queue(std::shared_ptr<detail::Job> job);
     // Runs the job, catches what it throws, and posts its end to the GUI queue.
     void run(const std::shared_ptr<detail::Job>& job);
 
   private:
+    Q_INVOKABLE void runNext();
+
     ecr::EcrLink& link_;
+    std::mutex mutex_;
+    std::deque<std::shared_ptr<detail::Job>> jobs_;
 };
 
 // Text of an exception for a message: UTF-8 as it is, anything else read as code page 1251.

@@ -119,11 +119,12 @@ TForm1::TForm1(FormOptions options, QWidget* parent)
 }
 
 TForm1::~TForm1() {
+    // Hidden while the window is still whole: its editors lose the focus now, and their
+    // handlers reach a live window, not one that QWidget's destructor is closing.
+    hide();
     // A running job ends between packets; nothing is killed.
     jobs_->shutdown();
-    // The pages go while the window they call is still whole (their last focus and close
-    // events reach it).
-    hide();
+    // The pages go while the window they call is still whole.
     delete takeCentralWidget();
     delete menuWidget();
 }

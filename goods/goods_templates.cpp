@@ -11,7 +11,7 @@ namespace goods {
 int GetEmptyDB(const std::filesystem::path& program_dir, const std::filesystem::path& work_dir,
                const std::function<void(const std::string&)>& log) {
     int copied = 0;
-    for (const char* file : {kGoodsFile, kGoodsTmpFile}) {
+    for (const char* file : {kGoodsTableFile, kGoodsTmpFile}) {
         const std::filesystem::path target = work_dir / file;
         std::ifstream in(program_dir / kTemplateFolder / file, std::ios::binary);
         std::string data;

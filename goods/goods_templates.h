@@ -9,7 +9,8 @@
 namespace goods {
 
 inline constexpr const char* kTemplateFolder = "EmptyDB";
-inline constexpr const char* kGoodsFile = "goods.cds";
+// Its own name: goods_prepare.h has kGoodsFile, the register's binary image.
+inline constexpr const char* kGoodsTableFile = "goods.cds";
 inline constexpr const char* kGoodsTmpFile = "goodstmp.cds";
 
 // Copies both templates of program_dir/EmptyDB into work_dir, overwriting, and logs one line a

@@ -3,17 +3,27 @@
 // comes back to the GUI thread. No event loop waits for it.
 #pragma once
 
-#include <QFutureWatcher>
 #include <QObject>
-#include <QtConcurrent/QtConcurrentRun>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
 
 namespace goods {
+
+namespace detail {
+// One piece of file work, handed between the threads under a lock of its own rather than
+// through Qt's queues, so that ThreadSanitizer sees the hand-off.
+struct FileJob {
+    std::function<void()> run;     // pool thread: fills in what finish reads
+    std::function<void()> finish;  // owner's thread, once run has returned
+    QObject* receiver = nullptr;   // guarded by the hand-off lock; null once the owner is gone
+};
+void StartFileJob(QObject* owner, std::shared_ptr<FileJob> job);
+}  // namespace detail
 
 // work() runs on a pool thread; then, on owner's thread, done(result) runs, or failed(what)
 // when work threw. Nothing runs when owner is gone by then.
@@ -25,27 +35,24 @@ void RunFileWork(QObject* owner, Work work, Done done,
         std::optional<R> value;
         std::string error;
     };
-    auto* watcher = new QFutureWatcher<Outcome>(owner);
-    QObject::connect(watcher, &QFutureWatcherBase::finished, owner,
-                     [watcher, done = std::move(done), failed = std::move(failed)]() mutable {
-                         watcher->deleteLater();
-                         Outcome o = watcher->future().takeResult();
-                         if (o.value)
-                             done(*o.value);
-                         else if (failed)
-                             failed(o.error);
-                     });
-    watcher->setFuture(QtConcurrent::run([work = std::move(work)]() mutable {
-        Outcome o;
+    auto out = std::make_shared<Outcome>();
+    auto job = std::make_shared<detail::FileJob>();
+    job->run = [work = std::move(work), out]() mutable {
         try {
-            o.value.emplace(work());
+            out->value.emplace(work());
         } catch (const std::exception& e) {
-            o.error = e.what();
+            out->error = e.what();
         } catch (...) {
-            o.error = "?";
+            out->error = "?";
         }
-        return o;
-    }));
+    };
+    job->finish = [out, done = std::move(done), failed = std::move(failed)]() mutable {
+        if (out->value)
+            done(*out->value);
+        else if (failed)
+            failed(out->error);
+    };
+    detail::StartFileJob(owner, std::move(job));
 }
 
 }  // namespace goods

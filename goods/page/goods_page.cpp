@@ -697,7 +697,7 @@ void GoodsPage::bt_dataonClick() {
     cbfltronoff->setChecked(false);  // its handler runs when it was on
     table_.FilterOff();
     emit tableSwitching();
-    const QString name = QDir::current().absoluteFilePath(QString::fromLatin1(kGoodsFile));
+    const QString name = QDir::current().absoluteFilePath(QString::fromLatin1(kGoodsTableFile));
     if (!QFile::exists(name)) {
         form_.msg_put(W(WMsg::FileNotFound) + " " + "Goods.cds");
         getemptyDB();

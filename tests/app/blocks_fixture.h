@@ -84,7 +84,8 @@ inline std::string writePrefix(int table, int record) {
 
 // A record of the register's table as it holds it now.
 inline std::string tableBytes(sim::Simulator& s, int table, int record) {
-    const sim::Bytes b = sim::tableRecord(s.reg(), table, record - 1);
+    const sim::Bytes b = s.reg().locked(
+        [&](sim::Register& r) { return sim::tableRecord(r, table, record - 1); });
     return std::string(b.begin(), b.end());
 }
 

@@ -12,6 +12,8 @@
 #include "form_fixture.h"
 #include "model.h"
 #include "other_settings_page.h"
+#include "reg_fm.h"
+#include "reg_tables.h"
 #include "receipt_page.h"
 #include "result_codes.h"
 #include "settings_page.h"
@@ -119,6 +121,13 @@ class SettingsWindow {
     QStringList dialogs() const { return fx.dialogTexts(); }
     QString panel(int i) const { return f->statusText(i); }
     sim::Register& reg() { return fx.simulator->reg(); }
+    // Copies of the register's state, taken under its lock: its thread may be serving.
+    sim::Bytes table(int n) {
+        return reg().locked([n](sim::Register& r) { return r.state<sim::TablesState>().data.at(n); });
+    }
+    std::size_t taxRecords() {
+        return reg().locked([](sim::Register& r) { return r.state<sim::FmState>().taxes.size(); });
+    }
 
     Fixture fx;
     app::TForm1* f = nullptr;

@@ -236,7 +236,7 @@ void GoodsPanelTransfersTest::writeFromTheCsvGridCountsTakenPackets() {
     }
     ecr::GoodRec first;
     QVERIFY(ecr::BinToGoodRec(std::string_view(sent[0]).substr(2), first));
-    QCOMPARE(first.Barcode, int64_t{11});  // an empty barcode takes the code
+    QCOMPARE(int64_t{first.Barcode}, int64_t{11});  // an empty barcode takes the code
     QCOMPARE(first.Deptmnt, uint8_t{0});
     const QStringList log = w.form->logLines();
     QVERIFY(log.contains("13 " + ansi("Обнаружена ошибка")));

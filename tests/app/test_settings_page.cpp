@@ -245,7 +245,7 @@ void SettingsPageTest::sendBatchOrder() {
                                  "Разрешено кассиров", "Dep1", "Dep64", "Пароли", "0-Выполнено"}),
         qPrintable(s.panel1.texts.join(" | ")));
     // The register holds what was sent.
-    const sim::Bytes& pw = s.reg().state<sim::TablesState>().data.at(5);
+    const sim::Bytes pw = s.table(5);
     QCOMPARE(int(pw[0]), 5);
 }
 
@@ -253,13 +253,13 @@ void SettingsPageTest::sendBatchOrder() {
 // rates read.
 void SettingsPageTest::answersFillControls() {
     SettingsWindow s;
-    {
-        auto& t = s.reg().state<sim::TablesState>().data;
+    s.reg().locked([](sim::Register& r) {
+        auto& t = r.state<sim::TablesState>().data;
         t.at(9)[16 + 1] = 2;       // record 1, refund: "2" is not "1"
         t.at(9)[28 * 3 + 16] = 1;  // record 4, payment allowed
         t.at(38)[0] = 2;           // combined payment: anything but "0"
         t.at(7) = {1, 0};
-    }
+    });
     s.tick({"cb_pwd", "cb_tax", "cb_payments", "cb_SurDisc", "cb_dattim", "cb_cashrs",
             "cb_departments"});
     s.tick({"cb_refundcash", "cb_dicnt"});  // the read unticks them
@@ -319,8 +319,8 @@ void SettingsPageTest::shortOrBadAnswers() {
     s.tick({"cb_pwd"});  // a later block that must not run after a failed conversion
     if (what == "payments") {
         s.tick({"cb_payments"});
-        sim::Bytes three(s.reg().state<sim::TablesState>().data.at(9).begin(),
-                         s.reg().state<sim::TablesState>().data.at(9).begin() + 3 * 28);
+        const sim::Bytes nine = s.table(9);
+        sim::Bytes three(nine.begin(), nine.begin() + 3 * 28);
         s.fx.simulator->script(tableKey("01", 9, 8), sim::Answer::ok(three));
         lines = {"read_table;9;9"};
         error = QString::fromUtf8("Ошибка проверки диапазона");
@@ -518,7 +518,7 @@ void SettingsPageTest::separatorStaysInField() {
     grid->item(2, 1)->setText("x\\;y");
     s.w<QLineEdit>("Cash2")->setText(QString::fromUtf8("Ко;ля"));
     QVERIFY(s.press("bt_putp2"));
-    const sim::Bytes& t1 = s.reg().state<sim::TablesState>().data.at(1);
+    const sim::Bytes t1 = s.table(1);
     QCOMPARE(std::string(t1.begin(), t1.begin() + 4), std::string("A;B\0", 4));
     QCOMPARE(std::string(t1.begin() + 24, t1.begin() + 27), std::string("C\\ "));
     QCOMPARE(std::string(t1.begin() + 48, t1.begin() + 53), std::string("x\\;y\0", 5));
@@ -580,11 +580,11 @@ void SettingsPageTest::vatWriteView() {
     QCOMPARE(s.lines->all(), QStringList());
 
     // Confirmed: one tax record more in fiscal memory.
-    const size_t records = s.reg().state<sim::FmState>().taxes.size();
+    const size_t records = s.taxRecords();
     QVERIFY(s.press("bt_putvat"));
     QCOMPARE(s.lines->all(), QStringList{line});
     QVERIFY(s.f->logLines().contains("cmdstr> " + line));
-    QCOMPARE(s.reg().state<sim::FmState>().taxes.size(), records + 1);
+    QCOMPARE(s.taxRecords(), records + 1);
 
     // A refusal is logged with its code.
     s.fx.simulator->script("10", sim::Answer::nak(2));

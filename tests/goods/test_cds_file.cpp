@@ -228,7 +228,7 @@ TEST(GoodsFile, RefusesDamagedXmlFilesAndKeepsTheTable) {
 TEST(GoodsTemplates, AreEmptyBinaryTablesInTheFileFormat) {
     const std::filesystem::path folder =
         std::filesystem::path(TALVEXIO_SOURCE_DIR) / "goods" / "EmptyDB";
-    for (const char* name : {goods::kGoodsFile, goods::kGoodsTmpFile}) {
+    for (const char* name : {goods::kGoodsTableFile, goods::kGoodsTmpFile}) {
         GoodsTable t;
         t.ReplaceAll(goods_test::FiveGoods());
         std::string error;

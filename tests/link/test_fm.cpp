@@ -38,8 +38,11 @@ class Fm : public SimLinkTest {
   protected:
     void SetUp() override {
         SimLinkTest::SetUp();
-        auto& st = simulator->reg().state<sim::ReportsState>();
-        st.printX = st.printZ = std::chrono::milliseconds(60);
+        // The register's thread is running: its state is set under its lock.
+        simulator->reg().locked([](sim::Register& r) {
+            auto& st = r.state<sim::ReportsState>();
+            st.printX = st.printZ = std::chrono::milliseconds(60);
+        });
     }
     WorkDir dir;
 };

@@ -24,8 +24,10 @@ class ReportsTest : public WorkDirTest {
     void SetUp() override {
         WorkDirTest::SetUp();
         // Printing still sends a SYN packet or two, but the tests need not wait for paper.
-        auto& st = simulator->reg().state<sim::ReportsState>();
-        st.printX = st.printZ = std::chrono::milliseconds(60);
+        simulator->reg().locked([](sim::Register& r) {
+            auto& st = r.state<sim::ReportsState>();
+            st.printX = st.printZ = std::chrono::milliseconds(60);
+        });
     }
 };
 

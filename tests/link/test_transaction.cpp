@@ -268,7 +268,7 @@ TEST_F(TransactionTest, OneExchangeAtATime) {
     });
     // Wait until the worker's exchange holds the line.
     ASSERT_TRUE(simulator->waitFrames(1, std::chrono::milliseconds(2000)));
-    link->MkCmdFrame(std::string_view("T2"));
+    // The frame buffer belongs to the running exchange: this thread builds no frame of its own.
     EXPECT_FALSE(link->CheckReady());
     EXPECT_EQ(link->LastErr, 308);
     EXPECT_EQ(exec("pay;1;1;"), "308;");

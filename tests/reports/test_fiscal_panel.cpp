@@ -60,8 +60,10 @@ struct Connected {
     Views v;
     explicit Connected(const char* accessCode = nullptr)
         : f(fx.openWith(settings(fx.device(), accessCode))), v(f) {
-        auto& st = fx.simulator->reg().state<sim::ReportsState>();
-        st.printX = st.printZ = std::chrono::milliseconds(20);
+        fx.simulator->reg().locked([](sim::Register& r) {
+            auto& st = r.state<sim::ReportsState>();
+            st.printX = st.printZ = std::chrono::milliseconds(20);
+        });
         f.bt_ConncktClick();
         (void)fx.idle();
     }
@@ -246,7 +248,7 @@ void FiscalPanelTest::dailyRecordsFetched() {
     QVERIFY(std::filesystem::exists(c.fx.path("fmtbl33_2.csv").toStdString()));
 
     // No daily records at all: a log line, and the grid stays empty.
-    c.fx.simulator->reg().state<sim::FmState>().daily.clear();
+    c.fx.simulator->reg().locked([](sim::Register& r) { r.state<sim::FmState>().daily.clear(); });
     c.v.fiscal->bt_f3Click();
     QVERIFY(c.fx.idle());
     QCOMPARE(c.f.logLines().last(), W(texts::WMsg::FmNoReports));

@@ -24,8 +24,10 @@ class FmReports : public testing_support::WorkDirTest {
   protected:
     void SetUp() override {
         WorkDirTest::SetUp();
-        auto& st = simulator->reg().state<sim::ReportsState>();
-        st.printX = st.printZ = std::chrono::milliseconds(20);
+        simulator->reg().locked([](sim::Register& r) {
+            auto& st = r.state<sim::ReportsState>();
+            st.printX = st.printZ = std::chrono::milliseconds(20);
+        });
     }
     const std::string code = reports::AccessCodeOrDefault("");
 };

@@ -283,7 +283,9 @@ void ReadsTest::openWithoutAFile() {
 void ReadsTest::busyWorkerRefusesWith308() {
     PageFixture fx;
     auto& p = fx.openPage();
-    fx.simulator->reg().state<sim::ReportsState>().printX = std::chrono::milliseconds(600);
+    fx.simulator->reg().locked([](sim::Register& r) {
+        r.state<sim::ReportsState>().printX = std::chrono::milliseconds(600);
+    });
     fx.child<QPushButton>("PrntX1")->click();
     QVERIFY(fx.form->jobRunning());
     // While the report prints the window serves events: the buttons wait, and a read asked
