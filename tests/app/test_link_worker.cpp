@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 #include <chrono>
+#include <new>
 #include <stdexcept>
 
 #include "form_fixture.h"
@@ -120,12 +121,9 @@ void LinkWorkerTest::jobThatThrows() {
     QVERIFY(f.startJob(
         [&](app::JobContext&) {
             if (kind == 0) throw std::runtime_error(text.toStdString());
-            if (kind == 2) {
-                // An allocation no machine can grant.
-                volatile size_t huge = size_t{1} << 60;
-                const std::string s(huge, 'x');
-                throw std::runtime_error(s);
-            }
+            // What an allocation that cannot be granted throws (a real one would end the
+            // sanitizer builds before it throws).
+            if (kind == 2) throw std::bad_alloc();
             throw 42;
         },
         [&](const app::JobResult& r) {
