@@ -1,0 +1,146 @@
+// The control tables against the window the builders make: each table's controls exist with
+// their kind and block switch, each page file line maps to a saved control of its page's
+// table, and a wrong row is reported by name rather than skipped.
+#include <QLineEdit>
+#include <QtTest>
+
+#include "control_check.h"
+#include "control_tables.h"
+#include "form_fixture.h"
+#include "page_layouts.h"
+#include "setwords.h"
+
+using namespace testing_app;
+using app::controls::Control;
+using app::controls::ControlTable;
+using app::controls::Kind;
+using profiles::Page;
+using profiles::ValueForm;
+
+Q_DECLARE_METATYPE(Page)
+
+namespace {
+
+// Rows a builder did not make, or made otherwise; they compile, being well formed.
+constexpr Control kWrongRows[] = {
+    {"Mbsernun", Kind::Edit},                                      // misspelled
+    {"Mbsernum", Kind::Check},                                     // an edit
+    {"Cash1", Kind::Edit, app::controls::kNone, {}, "cb_tax"},     // in the cashiers' block
+    {"Cash2", Kind::Edit, app::controls::kNone, {}, "cb_nosuch"},  // no such block
+    {"About1", Kind::Action},
+    {"Abuot1", Kind::Action},
+};
+constexpr ControlTable kWrong{"wrong rows", kWrongRows};
+
+// Rows the compile-time check refuses.
+constexpr Control kBadForm[] = {{"x", Kind::Label, app::controls::Saved(ValueForm::Text)}};
+constexpr Control kBadGrid[] = {{"x", Kind::Edit, app::controls::Saved(ValueForm::Text, 3)}};
+constexpr Control kBadPlace[] = {{"x",
+                                  Kind::Label,
+                                  app::controls::kNone,
+                                  {app::controls::Text{app::StartupProp::Placeholder, {"p"}}}}};
+constexpr Control kTwice[] = {{"x", Kind::Edit}, {"y", Kind::Edit}, {"x", Kind::Label}};
+static_assert(app::controls::RowProblem(kBadForm) == "x");
+static_assert(app::controls::RowProblem(kBadGrid) == "x");
+static_assert(app::controls::RowProblem(kBadPlace) == "x");
+static_assert(app::controls::RowProblem(kTwice) == "x");
+
+}  // namespace
+
+class ControlTablesTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void tableMatchesWindow_data();
+    void tableMatchesWindow();
+    void layoutFollowsTable_data();
+    void layoutFollowsTable();
+    void wrongRowsAreNamed();
+    void setwordsCoversEveryText();
+};
+
+void ControlTablesTest::tableMatchesWindow_data() {
+    QTest::addColumn<int>("index");
+    for (size_t i = 0; i < app::controls::kAllTables.size(); ++i)
+        QTest::newRow(app::controls::kAllTables[i].title) << int(i);
+}
+
+void ControlTablesTest::tableMatchesWindow() {
+    QFETCH(int, index);
+    Fixture fx(false);
+    auto& f = fx.openWith(iniFor(fx.device(), ""));
+    const ControlTable& table = app::controls::kAllTables[size_t(index)];
+    QVERIFY(!table.rows.empty());
+    QCOMPARE(app::CheckControlTable(f, table), QStringList());
+}
+
+void ControlTablesTest::layoutFollowsTable_data() {
+    QTest::addColumn<Page>("page");
+    QTest::addColumn<int>("lines");  // the page file's lines after its header
+    QTest::newRow("A") << Page::A << 16;
+    QTest::newRow("C") << Page::C << 19;
+    QTest::newRow("D") << Page::D << 167;
+    QTest::newRow("E") << Page::E << 72;
+    QTest::newRow("G") << Page::G << 15;
+}
+
+void ControlTablesTest::layoutFollowsTable() {
+    QFETCH(Page, page);
+    QFETCH(int, lines);
+    const auto& layout = profiles::LayoutOf(page);
+    QCOMPARE(int(layout.lines.size()), lines);
+    const ControlTable& table = app::controls::TableOf(page);
+    // Each line names a saved control of the table in that form; a grid's lines run its rows.
+    size_t at = 0;
+    for (const Control& c : table.rows) {
+        if (!c.save.saved) continue;
+        const int n = c.save.rows == 0 ? 1 : c.save.rows;
+        for (int r = 0; r < n; ++r, ++at) {
+            QVERIFY2(at < layout.lines.size(), c.name);
+            const profiles::LayoutLine& line = layout.lines[at];
+            QCOMPARE(QString::fromStdString(line.control), QString::fromLatin1(c.name));
+            QCOMPARE(line.form, c.save.form);
+            QCOMPARE(line.row, c.save.rows == 0 ? 0 : r + 1);
+            QVERIFY(app::controls::FormFits(c.kind, line.form));
+        }
+    }
+    QCOMPARE(at, layout.lines.size());
+}
+
+void ControlTablesTest::wrongRowsAreNamed() {
+    Fixture fx(false);
+    auto& f = fx.openWith(iniFor(fx.device(), ""));
+    const QStringList want{
+        "wrong rows: Mbsernun: no such control",
+        "wrong rows: Mbsernum: a QLineEdit, not a check box",
+        "wrong rows: Cash1: not in the block of cb_tax",
+        "wrong rows: Cash2: no block check box cb_nosuch",
+        "wrong rows: Abuot1: no such menu item",
+    };
+    QCOMPARE(app::CheckControlTable(f, kWrong), want);
+    // A control the builder names twice is one name too many.
+    auto* twin = new QLineEdit(&f);
+    twin->setObjectName("Mbsernum");
+    QVERIFY(app::CheckControlTables(f).contains("page A: Mbsernum: named twice"));
+    delete twin;
+    QCOMPARE(app::CheckControlTables(f), QStringList());
+    // A control gone from the window is named, not skipped.
+    delete f.findChild<QWidget*>("lbFnt1");
+    QCOMPARE(app::CheckControlTables(f), QStringList{"page E: lbFnt1: no such control"});
+}
+
+void ControlTablesTest::setwordsCoversEveryText() {
+    // setwords applies exactly the tables' texts: one target per used text, none twice.
+    QSet<QString> seen;
+    int used = 0;
+    for (const ControlTable& t : app::controls::kAllTables)
+        for (const Control& c : t.rows)
+            for (const auto& text : c.texts) used += text.used() ? 1 : 0;
+    for (const app::StartupTarget& t : app::StartupTextTargets())
+        seen << t.name + "/" + QString::number(int(t.prop));
+    QCOMPARE(int(seen.size()), used);
+    QCOMPARE(used, 150);
+}
+
+QTEST_MAIN(ControlTablesTest)
+#include "test_control_tables.moc"
