@@ -340,6 +340,12 @@ inline constexpr Control kPageD[] = {
      K::Button,
      kNone,
      {Text{P::Caption, {WMsg::Select, "/", WMsg::Deselect}}, Text{P::Hint, {WMsg::SelectHint}}}},
+    // The block check boxes without texts of their own.
+    {"cb_pwd", K::Check},
+    {"cb_payments", K::Check},
+    {"cb_SurDisc", K::Check},
+    {"cb_departments", K::Check},
+    {"cb_tax", K::Check},
 };
 
 // Page E: receipt. The controls kept in the page file come first, in the order of its lines.
@@ -447,6 +453,11 @@ inline constexpr Control kPageE[] = {
      K::Button,
      kNone,
      {Text{P::Caption, {WMsg::Select, "/", WMsg::Deselect}}, Text{P::Hint, {WMsg::SelectHint}}}},
+    // The block check boxes without texts of their own.
+    {"cb_prhead", K::Check},
+    {"cb_prbottom", K::Check},
+    {"cb_comment", K::Check},
+    {"cb_rcptother", K::Check},
 };
 
 // Page G: additional settings. The controls kept in the page file come first, in the order of its
@@ -500,6 +511,8 @@ inline constexpr Control kPageG[] = {
      K::Button,
      kNone,
      {Text{P::Caption, {WMsg::LoadProfile}}, Text{P::Hint, {WMsg::LoadProfileHint}}}},
+    // The block check boxes without texts of their own.
+    {"cb_othersetting", K::Check},
 };
 
 // The goods page.
@@ -620,7 +633,8 @@ constexpr bool FormFits(Kind kind, profiles::ValueForm form) {
 }
 
 // The first problem of a table's rows, or empty: a saved form its kind cannot hold, grid rows
-// on a control that is no grid, a placeholder on a control without one, or a name twice.
+// on a control that is no grid, a placeholder on a control without one, a name twice, or a
+// switch that is no check box of the same table.
 constexpr std::string_view RowProblem(std::span<const Control> rows) {
     for (size_t i = 0; i < rows.size(); ++i) {
         const Control& c = rows[i];
@@ -630,8 +644,13 @@ constexpr std::string_view RowProblem(std::span<const Control> rows) {
             if (t.used() && t.prop == StartupProp::Placeholder && c.kind != Kind::Edit &&
                 c.kind != Kind::Combo)
                 return c.name;
-        for (size_t j = 0; j < i; ++j)
-            if (std::string_view(rows[j].name) == c.name) return c.name;
+        bool switchFound = c.onOff == nullptr;
+        for (size_t j = 0; j < rows.size(); ++j) {
+            if (j < i && std::string_view(rows[j].name) == c.name) return c.name;
+            if (c.onOff && rows[j].kind == Kind::Check && std::string_view(rows[j].name) == c.onOff)
+                switchFound = true;
+        }
+        if (!switchFound) return c.name;
     }
     return {};
 }

@@ -40,10 +40,13 @@ constexpr Control kBadPlace[] = {{"x",
                                   app::controls::kNone,
                                   {app::controls::Text{app::StartupProp::Placeholder, {"p"}}}}};
 constexpr Control kTwice[] = {{"x", Kind::Edit}, {"y", Kind::Edit}, {"x", Kind::Label}};
+constexpr Control kNoSwitch[] = {{"x", Kind::Edit, app::controls::kNone, {}, "cb_x"},
+                                 {"cb_x", Kind::Label}};
 static_assert(app::controls::RowProblem(kBadForm) == "x");
 static_assert(app::controls::RowProblem(kBadGrid) == "x");
 static_assert(app::controls::RowProblem(kBadPlace) == "x");
 static_assert(app::controls::RowProblem(kTwice) == "x");
+static_assert(app::controls::RowProblem(kNoSwitch) == "x");
 
 }  // namespace
 
