@@ -18,6 +18,7 @@ using profiles::Page;
 using profiles::ValueForm;
 
 Q_DECLARE_METATYPE(Page)
+Q_DECLARE_METATYPE(texts::Lang)
 
 namespace {
 
@@ -54,6 +55,7 @@ class ControlTablesTest : public QObject {
     Q_OBJECT
 
   private slots:
+    void cleanup() { texts::SetActiveLang(texts::Lang::Ru); }
     void tableMatchesWindow_data();
     void tableMatchesWindow();
     void layoutFollowsTable_data();
@@ -64,12 +66,17 @@ class ControlTablesTest : public QObject {
 
 void ControlTablesTest::tableMatchesWindow_data() {
     QTest::addColumn<int>("index");
+    QTest::addColumn<texts::Lang>("lang");
     for (size_t i = 0; i < app::controls::kAllTables.size(); ++i)
-        QTest::newRow(app::controls::kAllTables[i].title) << int(i);
+        for (const auto& [lang, build] :
+             {std::pair{texts::Lang::Ru, "ru"}, {texts::Lang::Ua, "ua"}})
+            QTest::addRow("%s, %s", app::controls::kAllTables[i].title, build) << int(i) << lang;
 }
 
 void ControlTablesTest::tableMatchesWindow() {
     QFETCH(int, index);
+    QFETCH(texts::Lang, lang);
+    texts::SetActiveLang(lang);
     Fixture fx(false);
     auto& f = fx.openWith(iniFor(fx.device(), ""));
     const ControlTable& table = app::controls::kAllTables[size_t(index)];
