@@ -1,8 +1,15 @@
 // The control tables against the window the builders make: each table's controls exist with
 // their kind and block switch, each page file line maps to a saved control of its page's
 // table, and a wrong row is reported by name rather than skipped.
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QtTest>
+#include <algorithm>
 
 #include "control_check.h"
 #include "control_tables.h"
@@ -49,6 +56,29 @@ static_assert(app::controls::RowProblem(kBadPlace) == "x");
 static_assert(app::controls::RowProblem(kTwice) == "x");
 static_assert(app::controls::RowProblem(kNoSwitch) == "x");
 
+// The text a control shows in the property a start-up text goes to.
+QString shown(const QWidget& window, const QTabWidget& tabs, const QString& name,
+              app::StartupProp prop) {
+    if (const auto* a = window.findChild<QAction*>(name))
+        return prop == app::StartupProp::Caption ? a->text() : a->statusTip();
+    const QWidget* w = window.findChild<QWidget*>(name);
+    switch (prop) {
+        case app::StartupProp::Caption:
+            if (tabs.indexOf(w) >= 0) return tabs.tabText(tabs.indexOf(w));
+            if (auto* b = qobject_cast<const QAbstractButton*>(w)) return b->text();
+            if (auto* l = qobject_cast<const QLabel*>(w)) return l->text();
+            if (auto* g = qobject_cast<const QGroupBox*>(w)) return g->title();
+            return {};
+        case app::StartupProp::Hint:
+            return w->toolTip();
+        case app::StartupProp::Placeholder:
+            break;
+    }
+    if (auto* e = qobject_cast<const QLineEdit*>(w)) return e->placeholderText();
+    if (auto* c = qobject_cast<const QComboBox*>(w)) return c->placeholderText();
+    return {};
+}
+
 }  // namespace
 
 class ControlTablesTest : public QObject {
@@ -82,6 +112,19 @@ void ControlTablesTest::tableMatchesWindow() {
     const ControlTable& table = app::controls::kAllTables[size_t(index)];
     QVERIFY(!table.rows.empty());
     QCOMPARE(app::CheckControlTable(f, table), QStringList());
+    // setwords gave each of the table's controls its texts.
+    auto* tabs = f.findChild<QTabWidget*>("DataExchange");
+    QStringList wrong;
+    int checked = 0;
+    for (const app::StartupTarget& t : app::StartupTextTargets()) {
+        if (!std::any_of(table.rows.begin(), table.rows.end(),
+                         [&](const Control& c) { return t.name == QLatin1String(c.name); }))
+            continue;
+        ++checked;
+        if (shown(f, *tabs, t.name, t.prop) != t.text) wrong << t.name;
+    }
+    QCOMPARE(wrong, QStringList());
+    QVERIFY(checked > 0);
 }
 
 void ControlTablesTest::layoutFollowsTable_data() {
