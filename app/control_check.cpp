@@ -101,13 +101,14 @@ bool hasKind(const QWidget& w, Kind kind) {
     return false;
 }
 
-// Whether the block of box switches w: w is the block's body or lies in it.
+// Whether the block of box switches w: w is the block's body or lies in it. A box that no block
+// page owns (the window's status block) switches by its handler alone, which its tests see.
 bool switchedBy(const QWidget& w, const QCheckBox& box) {
     const QString name = box.objectName();
     for (const QWidget* p = box.parentWidget(); p; p = p->parentWidget())
         if (auto* page = qobject_cast<const BlockPage*>(p))
             if (QGroupBox* body = page->body(name)) return body == &w || body->isAncestorOf(&w);
-    return false;
+    return true;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // table, and a wrong row is reported by name rather than skipped.
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -90,6 +91,8 @@ class ControlTablesTest : public QObject {
     void tableMatchesWindow();
     void layoutFollowsTable_data();
     void layoutFollowsTable();
+    void switchesFollowTheirBox_data() { tableMatchesWindow_data(); }
+    void switchesFollowTheirBox();
     void wrongRowsAreNamed();
     void setwordsCoversEveryText();
 };
@@ -158,6 +161,51 @@ void ControlTablesTest::layoutFollowsTable() {
         }
     }
     QCOMPARE(at, layout.lines.size());
+}
+
+void ControlTablesTest::switchesFollowTheirBox() {
+    QFETCH(int, index);
+    QFETCH(texts::Lang, lang);
+    texts::SetActiveLang(lang);
+    Fixture fx(false);
+    auto& f = fx.openWith(iniFor(fx.device(), ""));
+    const ControlTable& table = app::controls::kAllTables[size_t(index)];
+    QStringList boxes;
+    for (const Control& c : table.rows)
+        if (c.onOff && !boxes.contains(QLatin1String(c.onOff))) boxes << QLatin1String(c.onOff);
+    // The additional settings page is built disabled: no operation shows it.
+    f.findChild<QWidget*>("othersettsheet")->setEnabled(true);
+    // As the window starts, each switch is off and every control it names is off. The user's
+    // click turns on what the switch turned off (a control may stay off by a rule of its own,
+    // as a read-only flag does, or by an inner switch); the next click turns them off again.
+    QStringList wrong;
+    for (const QString& name : boxes) {
+        auto* box = f.findChild<QCheckBox*>(name);
+        QVERIFY2(box, qPrintable(name));
+        QVERIFY2(!box->isChecked(), qPrintable(name));
+        std::vector<std::pair<const char*, const QWidget*>>
+            held;  // a control, its topmost off part
+        for (const Control& c : table.rows) {
+            if (!c.onOff || name != QLatin1String(c.onOff)) continue;
+            const QWidget* top = nullptr;
+            for (const QWidget* w = f.findChild<QWidget*>(c.name); w && w != &f;
+                 w = w->parentWidget())
+                if (!w->isEnabled()) top = w;
+            if (!top) wrong << QString("%1 on while %2 is off").arg(c.name, name);
+            held.emplace_back(c.name, top);
+        }
+        box->click();
+        QVERIFY(box->isChecked());
+        for (const auto& [control, top] : held)
+            if (top && !top->isEnabled())
+                wrong << QString("%1 off while %2 is on").arg(control, name);
+        box->click();
+        QVERIFY(!box->isChecked());
+        for (const auto& [control, top] : held)
+            if (f.findChild<QWidget*>(control)->isEnabled())
+                wrong << QString("%1 on again while %2 is off").arg(control, name);
+    }
+    QCOMPARE(wrong, QStringList());
 }
 
 void ControlTablesTest::wrongRowsAreNamed() {
