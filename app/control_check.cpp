@@ -116,6 +116,18 @@ bool switchedBy(const QWidget& w, const QCheckBox& box) {
 QStringList CheckControlTable(const QWidget& root, const controls::ControlTable& table) {
     QStringList out;
     const QString title = QString::fromLatin1(table.title);
+    // The page of that name, once named as missing.
+    QStringList missing;
+    auto sheetOf = [&](const char* name) -> const QWidget* {
+        const QWidget* sheet = root.findChild<QWidget*>(QString::fromLatin1(name));
+        if (sheet && isSheet(*sheet)) return sheet;
+        if (!missing.contains(QLatin1String(name))) {
+            missing << QLatin1String(name);
+            out << title + ": no page " + QString::fromLatin1(name);
+        }
+        return nullptr;
+    };
+    if (table.sheet) sheetOf(table.sheet);
     for (const controls::Control& c : table.rows) {
         const QString name = QString::fromLatin1(c.name);
         auto problem = [&](const QString& what) { out << title + ": " + name + ": " + what; };
@@ -131,6 +143,9 @@ QStringList CheckControlTable(const QWidget& root, const controls::ControlTable&
         }
         if (found.size() > 1) problem("named twice");
         const QWidget& w = *found.front();
+        if (const char* on = c.sheet ? c.sheet : table.sheet)
+            if (const QWidget* sheet = sheetOf(on); sheet && !sheet->isAncestorOf(&w))
+                problem("not on " + QString::fromLatin1(on));
         if (!hasKind(w, c.kind))
             problem(QString("a %1, not a %2")
                         .arg(QString::fromLatin1(w.metaObject()->className()),

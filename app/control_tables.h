@@ -73,10 +73,12 @@ struct Control {
     Save save = kNone;
     std::array<Text, 2> texts{};
     const char* onOff = nullptr;  // the block check box that switches it, or none
+    const char* sheet = nullptr;  // the page that holds it when not the table's own
 };
 
 struct ControlTable {
     const char* title;  // for messages: "page A" ...
+    const char* sheet;  // the page of the window that holds every control of the table, or none
     std::span<const Control> rows;
 };
 
@@ -446,7 +448,8 @@ inline constexpr Control kPageG[] = {
     {"krtcrd", K::Edit, Saved(F::Text), {}, "cb_othersetting"},
     {"srvfreqprnt1", K::Edit, Saved(F::Text), {}, "cb_othersetting"},
     {"srvfreqprnt2", K::Edit, Saved(F::Text), {}, "cb_othersetting"},
-    {"glbldsblrecnt1", K::Check, Saved(F::Flag1)},
+    // Quantity accounting: a page G line whose check box lies on the goods page.
+    {"glbldsblrecnt1", K::Check, Saved(F::Flag1), {}, nullptr, "DBsheet"},
     {"Template1", K::Edit, Saved(F::Text), {}, "cb_othersetting"},
     {"Template2", K::Edit, Saved(F::Text), {}, "cb_othersetting"},
     {"Template3", K::Edit, Saved(F::Text), {}, "cb_othersetting"},
@@ -538,14 +541,14 @@ inline constexpr Control kWindow[] = {
 
 }  // namespace rows
 
-inline constexpr ControlTable kPageA{"page A", rows::kPageA};
-inline constexpr ControlTable kPageC{"page C", rows::kPageC};
-inline constexpr ControlTable kPageD{"page D", rows::kPageD};
-inline constexpr ControlTable kPageE{"page E", rows::kPageE};
-inline constexpr ControlTable kPageG{"page G", rows::kPageG};
-inline constexpr ControlTable kGoodsPage{"goods page", rows::kGoodsPage};
-inline constexpr ControlTable kReportsPage{"reports page", rows::kReportsPage};
-inline constexpr ControlTable kWindow{"window", rows::kWindow};
+inline constexpr ControlTable kPageA{"page A", "ConnctECRInfSheet", rows::kPageA};
+inline constexpr ControlTable kPageC{"page C", "Repssheet", rows::kPageC};
+inline constexpr ControlTable kPageD{"page D", "SettSheet", rows::kPageD};
+inline constexpr ControlTable kPageE{"page E", "rcptsheet", rows::kPageE};
+inline constexpr ControlTable kPageG{"page G", "othersettsheet", rows::kPageG};
+inline constexpr ControlTable kGoodsPage{"goods page", "DBsheet", rows::kGoodsPage};
+inline constexpr ControlTable kReportsPage{"reports page", "Repssheet", rows::kReportsPage};
+inline constexpr ControlTable kWindow{"window", nullptr, rows::kWindow};
 
 // Every table, in the order setwords applies their texts.
 inline constexpr std::array<ControlTable, 8> kAllTables{kWindow, kPageA, kPageC,     kPageD,

@@ -39,7 +39,16 @@ constexpr Control kWrongRows[] = {
     {"About1", Kind::Action},
     {"Abuot1", Kind::Action},
 };
-constexpr ControlTable kWrong{"wrong rows", kWrongRows};
+constexpr ControlTable kWrong{"wrong rows", nullptr, kWrongRows};
+// Page D's table with a control of page A, and a table of a page the window lacks.
+constexpr Control kElsewhereRows[] = {
+    {"Cash1", Kind::Edit},
+    {"Mbsernum", Kind::Edit},
+    {"SerNum", Kind::Edit, app::controls::kNone, {}, nullptr, "ConnctECRInfSheet"},
+    {"srvpwd", Kind::Edit, app::controls::kNone, {}, nullptr, "ConnctECRInfSheet"},
+};
+constexpr ControlTable kElsewhere{"page D", "SettSheet", kElsewhereRows};
+constexpr ControlTable kNoPage{"page X", "XSheet", kElsewhereRows};
 
 // Rows the compile-time check refuses.
 constexpr Control kBadForm[] = {{"x", Kind::Label, app::controls::Saved(ValueForm::Text)}};
@@ -219,6 +228,11 @@ void ControlTablesTest::wrongRowsAreNamed() {
         "wrong rows: Abuot1: no such menu item",
     };
     QCOMPARE(app::CheckControlTable(f, kWrong), want);
+    QCOMPARE(app::CheckControlTable(f, kElsewhere),
+             (QStringList{"page D: Mbsernum: not on SettSheet",
+                          "page D: srvpwd: not on ConnctECRInfSheet"}));
+    QCOMPARE(app::CheckControlTable(f, kNoPage),
+             (QStringList{"page X: no page XSheet", "page X: srvpwd: not on ConnctECRInfSheet"}));
     // A control the builder names twice is one name too many.
     auto* twin = new QLineEdit(&f);
     twin->setObjectName("Mbsernum");
