@@ -78,7 +78,7 @@ struct Control {
 
 struct ControlTable {
     const char* title;  // for messages: "page A" ...
-    const char* sheet;  // the page of the window that holds every control of the table, or none
+    const char* sheet;  // the page of the window that holds the table's controls, or none
     std::span<const Control> rows;
 };
 

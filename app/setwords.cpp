@@ -1,7 +1,8 @@
 // The start-up texts: captions, hints and placeholders that the build's message table gives
 // to the window's controls, as the control tables list them. Controls without texts there keep
-// their design captions in both builds. A control the window lacks is skipped here; debug
-// builds stop at start-up on it (CheckControlTables), and the tests check every table.
+// their design captions in both builds. A control the window lacks is skipped here with a
+// warning; debug builds stop at start-up on it (CheckControlTables), and the tests check every
+// table.
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
@@ -59,7 +60,10 @@ void TForm1::setwords() {
             continue;
         }
         QWidget* w = findChild<QWidget*>(name);
-        if (!w) continue;
+        if (!w) {
+            qWarning("setwords: no control %s", qPrintable(name));
+            continue;
+        }
         switch (row.prop) {
             case Prop::Caption: {
                 const int page = DataExchange->indexOf(w);
