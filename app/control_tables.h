@@ -1,8 +1,9 @@
-// The window's controls, one table a page: each control's objectName, its kind, the form of
-// its line in the page's profile file (or none), the rows of its start-up texts and the block
-// check box that switches it on and off. The page builders are checked against these tables,
-// the profile page layouts take their line order from them and setwords applies their texts,
-// so a name lives in one place only. Plain C++: the profile core reads it too.
+// The window's controls, one table a page: every control that a page file keeps, that gets a
+// start-up text or that switches a block, with its objectName, its kind, the form of its page
+// file line (or none), its start-up texts and the block check box that switches it. The profile
+// page layouts take their lines from these tables and setwords applies their texts; the page
+// builders are checked against them at start-up in debug builds and by the tests. Plain C++:
+// the profile core reads it too.
 #pragma once
 
 #include <array>
