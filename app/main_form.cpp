@@ -32,6 +32,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "control_check.h"
 #include "cp1251.h"
 #include "file_tools.h"
 #include "goods_page.h"
@@ -354,6 +355,11 @@ void TForm1::FormCreate() {
     cb_ecrtyp->setEditText(model);
     applyModelIcon(model);
     // 3. The build's texts.
+#ifndef NDEBUG
+    // A table row the builders did not make would lose its text or profile line unseen.
+    if (const QStringList problems = CheckControlTables(*this); !problems.isEmpty())
+        qFatal("%s", qPrintable(problems.join('\n')));
+#endif
     setwords();
     // 4. Device blocks start unticked and disabled.
     if (auto* cb = child<QCheckBox>("cb_status")) cb->setChecked(false);

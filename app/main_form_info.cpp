@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 
 #include "main_form.h"
+
+#include "control_tables.h"
 #include "result_codes.h"
 
 namespace app {
@@ -404,16 +406,15 @@ void TForm1::bt_gtStsClick() {
 
         ctx.gui([this] {
             auto e = [this](const char* name) { return child<QLineEdit>(name); };
+            // The status record holds page C's file lines, in their order.
             infstatus.clear();
-            for (const char* name : {"Shift_opn", "ShiftNum", "strt_date", "strt_time",
-                                     "shftinterval", "rcpt_sts", "LastClRcpt", "CashrN"})
-                infstatus << e(name)->text();
-            for (const char* name :
-                 {"cb_X2", "cb_X3", "cb_X5", "cb_X6", "cb_shift23", "cb_shift24"})
-                infstatus << (child<QCheckBox>(name)->isChecked() ? "1" : "0");
-            for (const char* name :
-                 {"Z1Date", "repLastzrepn", "repLastzrepdate", "Lstrcppreshift", "ZRepbalance"})
-                infstatus << e(name)->text();
+            for (const controls::Control& c : controls::kPageC.rows) {
+                if (!c.save.saved) continue;
+                if (c.kind == controls::Kind::Check)
+                    infstatus << (child<QCheckBox>(c.name)->isChecked() ? "1" : "0");
+                else
+                    infstatus << e(c.name)->text();
+            }
         });
     });
 }

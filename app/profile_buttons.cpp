@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "control_tables.h"
 #include "control_values.h"
 #include "goods_page.h"
 #include "goods_profile.h"
@@ -26,22 +27,6 @@ using profiles::PageLayout;
 using texts::WMsg;
 
 namespace {
-
-const char* pageName(Page page) {
-    switch (page) {
-        case Page::A:
-            return "ConnctECRInfSheet";
-        case Page::C:
-            return "Repssheet";
-        case Page::D:
-            return "SettSheet";
-        case Page::E:
-            return "rcptsheet";
-        case Page::G:
-            break;
-    }
-    return "othersettsheet";
-}
 
 fs::path workingFolder() {
     return ToFsPath(QDir::currentPath());
@@ -97,7 +82,7 @@ std::optional<QString> ProfileButtons::chooseArchive() {
 }
 
 QWidget* ProfileButtons::pageWidget(Page page) const {
-    return form_.findChild<QWidget*>(QString::fromLatin1(pageName(page)));
+    return form_.findChild<QWidget*>(QString::fromLatin1(controls::TableOf(page).sheet));
 }
 
 ValueFormats ProfileButtons::formats() const {

@@ -4,9 +4,9 @@
 #include <QString>
 #include <vector>
 
-namespace app {
+#include "control_tables.h"
 
-enum class StartupProp { Caption, Hint, Placeholder };
+namespace app {
 
 struct StartupTarget {
     QString name;  // the control's (or menu item's) object name
@@ -14,7 +14,7 @@ struct StartupTarget {
     QString text;  // the text of the active build
 };
 
-// Every row of the start-up texts, in the order setwords applies them.
+// Every start-up text of the control tables, in the order setwords applies them.
 std::vector<StartupTarget> StartupTextTargets();
 
 }  // namespace app

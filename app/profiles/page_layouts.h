@@ -1,5 +1,6 @@
 // The line layouts of the page files: for each page the member name, the header (line 0) and,
-// from line 1 on, which control each line belongs to and the form of its value.
+// from line 1 on, which control each line belongs to and the form of its value. The lines come
+// from the page's control table (app/control_tables.h), in its order.
 #pragma once
 
 #include <string>

@@ -167,11 +167,14 @@ void SetwordsTest::texts() {
 }
 
 void SetwordsTest::missingControlsAreSkipped() {
-    // Rows whose control is gone are skipped; setwords runs again without harm.
+    // Rows whose control is gone are skipped with a warning; setwords runs again without harm.
     Fixture fx(false);
     auto& f = fx.openWith(iniFor(fx.device(), ""));
     delete f.findChild<QWidget*>("gr_interactmode");
     delete f.findChild<QWidget*>("lbFnt");
+    // The console's caption and hint, its run button's hint, the font label's caption.
+    for (const char* name : {"gr_interactmode", "gr_interactmode", "btDoIt", "lbFnt"})
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(QString("setwords: no control ") + name));
     f.setwords();
     QCOMPARE(f.findChild<QTabWidget*>("DataExchange")->tabText(4),
              QString("Параметры печати и чека"));
