@@ -116,7 +116,7 @@ std::string HtmlFileBytes(const std::vector<std::string>& lines) {
         out += static_cast<char>(u >> 8);
     };
     for (const std::string& line : lines) {
-        for (char16_t u : Utf8ToUtf16(line)) put(u);
+        for (char16_t u : Utf8ToUtf16Replacing(line)) put(u);
         put(u'\r');
         put(u'\n');
     }
