@@ -52,7 +52,7 @@ double RoundTo15(double value);
 char32_t FoldCase(char32_t ch);
 bool EqualNoCase(std::string_view a, std::string_view b);
 
-// "%1".."%9" replaced by the arguments (a missing one by nothing).
+// "%1".."%9" replaced by the arguments (one without its argument stays as it stands).
 using texts::Format;
 
 }  // namespace goods::files

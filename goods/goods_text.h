@@ -20,7 +20,7 @@ using ecr::Utf8ToUtf16;
 using ecr::AppendUtf8;
 using ecr::Utf16ToUtf8;
 
-// Replaces "%1".."%9" by the arguments (a missing one by nothing).
+// Replaces "%1".."%9" by the arguments (one without its argument stays as it stands).
 using texts::Format;
 
 // Blanks and tabs at both ends removed.
