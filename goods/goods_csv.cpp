@@ -1,6 +1,5 @@
 #include "goods_csv.h"
 
-#include "atomic_file.h"
 #include "cp1251.h"
 #include "goods_file_io.h"
 #include "goods_file_text.h"
@@ -86,10 +85,7 @@ std::string GoodsCsvFile(std::span<const GoodsFileRow> rows) {
 
 bool WriteGoodsCsv(const std::filesystem::path& path, std::span<const GoodsFileRow> rows,
                    std::string* error) {
-    std::string reason;
-    if (ecr::WriteFileAtomic(path, GoodsCsvFile(rows), &reason)) return true;
-    if (error) *error = Format(texts::WText(texts::WMsg::FileWriteError), {path.string(), reason});
-    return false;
+    return WriteGoodsFile(path, GoodsCsvFile(rows), error);
 }
 
 GoodsImport ParseGoodsCsv(std::string_view bytes, std::string_view file_name) {

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "atomic_file.h"
 #include "file_read.h"
 #include "goods_file_text.h"
 #include "window_messages.h"
@@ -19,6 +20,17 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes, std::s
     }
     bytes = std::move(f.data);
     return true;
+}
+
+std::string WriteFailedText(const std::filesystem::path& path, std::string_view reason) {
+    return Format(texts::WText(texts::WMsg::FileWriteError), {path.string(), reason});
+}
+
+bool WriteGoodsFile(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
+    std::string reason;
+    if (ecr::WriteFileAtomic(path, bytes, &reason)) return true;
+    if (error) *error = WriteFailedText(path, reason);
+    return false;
 }
 
 std::string ShownName(const std::filesystem::path& path) {

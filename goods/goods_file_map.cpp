@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "atomic_file.h"
+#include "goods_file_io.h"
 #include "goods_file_text.h"
 #include "goods_text.h"
 #include "window_messages.h"
@@ -19,7 +20,7 @@ static_assert(static_cast<int>(FileField::ChQty) == static_cast<int>(Field::ChQt
 static_assert(static_cast<int>(FileField::Recntdsbl) == static_cast<int>(Field::Recntdsbl));
 
 std::string WriteFailed(const std::filesystem::path& file, int err) {
-    return Format(texts::WText(texts::WMsg::FileWriteError), {file.string(), std::strerror(err)});
+    return WriteFailedText(file, std::strerror(err));
 }
 
 }  // namespace

@@ -1,8 +1,7 @@
 #include "goods_html.h"
 
-#include "atomic_file.h"
+#include "goods_file_io.h"
 #include "goods_file_text.h"
-#include "window_messages.h"
 
 namespace goods::files {
 
@@ -124,10 +123,7 @@ std::string HtmlFileBytes(const std::vector<std::string>& lines) {
 }
 
 bool WriteGoodsHtml(const std::filesystem::path& path, const GoodsHtml& html, std::string* error) {
-    std::string reason;
-    if (ecr::WriteFileAtomic(path, HtmlFileBytes(html.lines), &reason)) return true;
-    if (error) *error = Format(texts::WText(texts::WMsg::FileWriteError), {path.string(), reason});
-    return false;
+    return WriteGoodsFile(path, HtmlFileBytes(html.lines), error);
 }
 
 }  // namespace goods::files

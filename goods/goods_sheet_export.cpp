@@ -5,10 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-
-#include "atomic_file.h"
+#include "file_read.h"
+#include "goods_file_io.h"
 #include "goods_file_text.h"
 #include "goods_spreadsheet.h"
 #include "window_messages.h"
@@ -66,8 +64,7 @@ class TempFile {
 bool WriteGoodsXlsx(const std::filesystem::path& path, std::span<const GoodsFileRow> rows,
                     std::span<const GoodsFileColumn> shown, XlsxExport kind, std::string* error) {
     auto fail = [&](std::string_view reason) {
-        if (error)
-            *error = Format(texts::WText(texts::WMsg::FileWriteError), {path.string(), reason});
+        if (error) *error = WriteFailedText(path, reason);
         return false;
     };
     std::vector<FileField> cols;
@@ -140,12 +137,9 @@ bool WriteGoodsXlsx(const std::filesystem::path& path, std::span<const GoodsFile
     const lxw_error cerr = workbook_close(wb);
     if (werr != LXW_NO_ERROR) return fail(lxw_strerror(werr));
     if (cerr != LXW_NO_ERROR) return fail(lxw_strerror(cerr));
-    std::ifstream in(tmp.path(), std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-    if (!in.good() && !in.eof()) return fail(std::strerror(EIO));
-    std::string reason;
-    if (!ecr::WriteFileAtomic(path, bytes, &reason)) return fail(reason);
-    return true;
+    const ecr::FileBytes made = ecr::ReadFileBytes(tmp.path());
+    if (!made.ok()) return fail(std::strerror(made.error));
+    return WriteGoodsFile(path, made.data, error);
 }
 
 std::string GoodsClipboardText(std::span<const GoodsFileRow> rows,

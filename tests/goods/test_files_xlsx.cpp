@@ -10,7 +10,10 @@
 
 #include "files_python.h"
 #include "files_rows.h"
+#include "goods_csv.h"
+#include "goods_file_io.h"
 #include "goods_file_text.h"
+#include "goods_html.h"
 #include "goods_spreadsheet.h"
 #include "messages.h"
 #include "work_dir.h"
@@ -180,6 +183,31 @@ TEST(XlsxExport, AFailedWriteLeavesTheOldFile) {
     EXPECT_FALSE(goods::files::WriteGoodsXlsx("no/dir/goods.xlsx", testing_support::HardRows(),
                                               AllColumns(), XlsxExport::ExcelC, &error));
     EXPECT_NE(error.find("goods.xlsx"), std::string::npos);
+}
+
+// The spreadsheet export ends where the CSV and HTML exports end: one writer, one message.
+TEST(XlsxExport, EndsAsTheOtherExportsDo) {
+    WorkDir dir;
+    const std::vector<GoodsFileRow> rows = testing_support::HardRows();
+    const goods::files::GoodsHtml html =
+        goods::files::GoodsHtmlLines(rows, AllColumns(), goods::files::HtmlOptions{});
+    auto expected = [](const char* path) {
+        std::string error;
+        EXPECT_FALSE(goods::files::WriteGoodsFile(path, "x", &error));
+        return error;
+    };
+    std::string xlsx, csv, htm;
+    EXPECT_FALSE(goods::files::WriteGoodsXlsx("no/dir/goods.xlsx", rows, AllColumns(),
+                                              XlsxExport::Excel, &xlsx));
+    EXPECT_FALSE(goods::files::WriteGoodsCsv("no/dir/Data.csv", rows, &csv));
+    EXPECT_FALSE(goods::files::WriteGoodsHtml("no/dir/goods.htm", html, &htm));
+    EXPECT_EQ(xlsx, expected("no/dir/goods.xlsx"));
+    EXPECT_EQ(csv, expected("no/dir/Data.csv"));
+    EXPECT_EQ(htm, expected("no/dir/goods.htm"));
+
+    ASSERT_TRUE(
+        goods::files::WriteGoodsXlsx("goods.xlsx", rows, AllColumns(), XlsxExport::Excel, &xlsx));
+    EXPECT_EQ(WorkDir::read("goods.xlsx").substr(0, 2), "PK");
 }
 
 TEST(Clipboard, TitlesThenOneLinePerRecordEveryCellEndedByTab) {
