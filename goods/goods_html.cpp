@@ -72,7 +72,7 @@ GoodsHtml GoodsHtmlLines(std::span<const GoodsFileRow> rows, std::span<const Goo
     std::string ordnum_title = options.ordnum_title;
     std::vector<const GoodsFileColumn*> cols;
     for (const GoodsFileColumn& c : shown) {
-        if (c.field == FileField::ordnum)
+        if (c.field == Field::ordnum)
             ordnum_title = c.title;
         else
             cols.push_back(&c);
@@ -83,10 +83,9 @@ GoodsHtml GoodsHtmlLines(std::span<const GoodsFileRow> rows, std::span<const Goo
         l.push_back("<td  class=\"ThRows\" >" + HtmlEscape(c->title) + "</td>");
     l.emplace_back("</tr>");
     l.emplace_back("<tr>");
-    l.push_back("<td  class=\"TrFirstCol\" >" + std::string(FileFieldName(FileField::ordnum)) +
-                "</td>");
+    l.push_back("<td  class=\"TrFirstCol\" >" + std::string(FieldName(Field::ordnum)) + "</td>");
     for (const GoodsFileColumn* c : cols)
-        l.push_back("<td  class=\"TrFirstCol\" >" + std::string(FileFieldName(c->field)) + "</td>");
+        l.push_back("<td  class=\"TrFirstCol\" >" + std::string(FieldName(c->field)) + "</td>");
     l.emplace_back("</tr>");
 
     html.first_record = l.size();

@@ -15,7 +15,7 @@ using texts::WText;
 // The kind of refusal the report line starts with.
 constexpr std::string_view kConvertKind = "ConvertError";
 
-bool Apply(GoodsFileRow& row, FileField f, const SheetCell& cell, std::string* why) {
+bool Apply(GoodsFileRow& row, Field f, const SheetCell& cell, std::string* why) {
     switch (cell.kind) {
         case SheetCell::Kind::Empty:
             return SetFieldText(row, f, "", why);
@@ -34,13 +34,13 @@ bool Apply(GoodsFileRow& row, FileField f, const SheetCell& cell, std::string* w
 GoodsImport GoodsFromSheet(const SheetTable& sheet, std::string_view file_name) {
     GoodsImport result;
     if (sheet.rows.empty()) return result;
-    std::map<int, FileField> columns;
-    std::vector<bool> taken(kFileFieldCount, false);
+    std::map<int, Field> columns;
+    std::vector<bool> taken(kFieldCount, false);
     for (const auto& [col, cell] : sheet.rows.front().cells) {
         const std::string name =
             cell.kind == SheetCell::Kind::Number ? FloatText(cell.number) : cell.text;
-        const auto f = FindFileField(name);
-        if (!f || *f == FileField::ordnum || taken[static_cast<std::size_t>(*f)]) continue;
+        const auto f = FindField(TrimBlanks(name));
+        if (!f || *f == Field::ordnum || taken[static_cast<std::size_t>(*f)]) continue;
         taken[static_cast<std::size_t>(*f)] = true;
         columns[col] = *f;
     }
@@ -59,7 +59,7 @@ GoodsImport GoodsFromSheet(const SheetTable& sheet, std::string_view file_name) 
             if (result.failure == GoodsImport::Failure::None) {
                 result.failure = GoodsImport::Failure::BadValue;
                 result.row = src.number;
-                result.field = std::string(FileFieldName(it->second));
+                result.field = std::string(FieldName(it->second));
                 result.error =
                     Format(WText(WMsg::GfCsvLine), {file_name, std::to_string(src.number), why});
             }

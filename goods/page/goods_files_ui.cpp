@@ -171,7 +171,7 @@ std::vector<files::GoodsFileColumn> GoodsFilesUi::shownColumns() const {
     for (int c = 0; c < m.columnCount(); ++c) {
         if (page_.DBGrid1->isColumnHidden(c)) continue;
         const QString title = m.headerData(c, Qt::Horizontal).toString();
-        out.push_back({files::ToFileField(GoodsModel::columnField(c)), title.toStdString()});
+        out.push_back({GoodsModel::columnField(c), title.toStdString()});
     }
     return out;
 }
