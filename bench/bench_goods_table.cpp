@@ -190,9 +190,9 @@ void BM_ImportGoodsXlsx(benchmark::State& state) {
     testing_support::WorkDir dir;
     const auto rows = goods::files::ToFileRows(Goods());
     std::vector<goods::files::GoodsFileColumn> cols;
-    for (auto f : goods::files::kFileGridOrder)
-        if (f != goods::files::FileField::ordnum)
-            cols.push_back({f, std::string(goods::files::FileFieldName(f))});
+    for (auto f : goods::kGridOrder)
+        if (f != goods::Field::ordnum)
+            cols.push_back({f, std::string(goods::FieldName(f))});
     std::string error;
     if (!goods::files::WriteGoodsXlsx("goods.xlsx", rows, cols, goods::files::XlsxExport::Excel,
                                       &error))

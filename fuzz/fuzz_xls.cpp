@@ -12,7 +12,9 @@
 #include <fstream>
 #include <string>
 
+#include "goods_fields.h"
 #include "goods_file_row.h"
+#include "number_text.h"
 #include "sheet_readers.h"
 #include "xls_reply.h"
 
@@ -74,8 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const XlsReply back = goods::files::DecodeXlsReply(goods::files::EncodeXlsReply(r));
     check(back.kind == XlsReply::Kind::Table && SameCells(r.table, back.table));
     const XlsReply goods = goods::files::DecodeXlsReply(bytes, [](std::string_view h) {
-        const auto f = goods::files::FindFileField(h);
-        return f && *f != goods::files::FileField::ordnum;
+        const auto f = goods::FindField(goods::TrimBlanks(h));
+        return f && *f != goods::Field::ordnum;
     });
     check(goods.kind == XlsReply::Kind::Table && goods.table.rows.size() == r.table.rows.size() &&
           goods.table.cells.size() <= r.table.cells.size());

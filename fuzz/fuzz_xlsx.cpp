@@ -12,7 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "goods_fields.h"
 #include "goods_file_row.h"
+#include "number_text.h"
 #include "goods_spreadsheet.h"
 #include "sheet_readers.h"
 
@@ -196,8 +198,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The goods columns: a subset of the cells read, the rows the same.
     const auto goods =
         goods::files::ReadXlsxSheetBytes(bytes, "fuzz.xlsx", "Goods", [](std::string_view h) {
-            const auto f = goods::files::FindFileField(h);
-            return f && *f != goods::files::FileField::ordnum;
+            const auto f = goods::FindField(goods::TrimBlanks(h));
+            return f && *f != goods::Field::ordnum;
         });
     check(goods.ok() && goods.table.rows.size() == r.table.rows.size() &&
           goods.table.cells.size() <= r.table.cells.size());

@@ -8,7 +8,7 @@ namespace {
 
 std::u32string Folded(std::string_view utf8) {
     std::u32string out;
-    for (std::size_t i = 0; i < utf8.size();) out += FoldCase(NextChar(utf8, i));
+    for (std::size_t i = 0; i < utf8.size();) out += FoldCase(NextUtf8(utf8, i));
     return out;
 }
 
@@ -83,7 +83,7 @@ std::vector<DialogFilter> ParseDialogFilter(std::string_view filter) {
 std::string NoCaseGlob(std::string_view pattern) {
     std::string out;
     for (std::size_t i = 0; i < pattern.size();) {
-        const char32_t ch = NextChar(pattern, i);
+        const char32_t ch = NextUtf8(pattern, i);
         const char32_t lower = FoldCase(ch);
         const char32_t upper = UpperOf(lower);
         if (upper && upper != lower) {

@@ -22,7 +22,7 @@ add_library(goods_files STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/xlsx_read.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/xml_stream.cpp)
 target_include_directories(goods_files PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(goods_files PUBLIC ecrlink texts_iface
+target_link_libraries(goods_files PUBLIC goods_fields ecrlink texts_iface
   PRIVATE PkgConfig::XLSXWRITER PkgConfig::LIBZIP)
 
 # freexl reads hostile .xls files out of bounds: it runs only in this small helper, never in

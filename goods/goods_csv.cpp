@@ -1,6 +1,5 @@
 #include "goods_csv.h"
 
-#include "atomic_file.h"
 #include "cp1251.h"
 #include "goods_file_io.h"
 #include "goods_file_text.h"
@@ -11,10 +10,9 @@ namespace goods::files {
 namespace {
 
 // The fields of a line, in file order.
-constexpr FileField kCsvFields[] = {
-    FileField::Code,      FileField::Name,   FileField::Price,  FileField::Dep,
-    FileField::Tax,       FileField::Qty,    FileField::Div,    FileField::Barcode,
-    FileField::Recntdsbl, FileField::Sldsbl, FileField::Snglsl, FileField::ChQty,
+constexpr Field kCsvFields[] = {
+    Field::Code, Field::Name,    Field::Price,     Field::Dep,    Field::Tax,    Field::Qty,
+    Field::Div,  Field::Barcode, Field::Recntdsbl, Field::Sldsbl, Field::Snglsl, Field::ChQty,
 };
 constexpr std::size_t kMinFields = 11;
 
@@ -65,8 +63,8 @@ std::vector<std::string> SplitCsvLine(std::string_view line) {
 
 std::string GoodsCsvLine(const GoodsFileRow& row) {
     std::string line;
-    for (FileField f : kCsvFields) {
-        if (f == FileField::Name)
+    for (Field f : kCsvFields) {
+        if (f == Field::Name)
             line += ecr::Utf8ToCp1251(EscapeCsvName(row.Name));
         else
             line += FieldText(row, f, '.');
@@ -86,10 +84,7 @@ std::string GoodsCsvFile(std::span<const GoodsFileRow> rows) {
 
 bool WriteGoodsCsv(const std::filesystem::path& path, std::span<const GoodsFileRow> rows,
                    std::string* error) {
-    std::string reason;
-    if (ecr::WriteFileAtomic(path, GoodsCsvFile(rows), &reason)) return true;
-    if (error) *error = Format(texts::WText(texts::WMsg::FileWriteError), {path.string(), reason});
-    return false;
+    return WriteGoodsFile(path, GoodsCsvFile(rows), error);
 }
 
 GoodsImport ParseGoodsCsv(std::string_view bytes, std::string_view file_name) {
@@ -107,7 +102,7 @@ GoodsImport ParseGoodsCsv(std::string_view bytes, std::string_view file_name) {
             if (SetFieldText(row, kCsvFields[k], fields[k], &why)) continue;
             result.failure = GoodsImport::Failure::BadValue;
             result.row = static_cast<int>(n + 1);
-            result.field = std::string(FileFieldName(kCsvFields[k]));
+            result.field = std::string(FieldName(kCsvFields[k]));
             result.error = Format(texts::WText(texts::WMsg::GfCsvLine),
                                   {file_name, std::to_string(n + 1), why});
             return result;

@@ -72,15 +72,19 @@ extern const std::array<Field, kFieldCount> kGridOrder;
 // The stored fields in the order of the file's field definitions.
 extern const std::array<Field, 13> kStoredOrder;
 
-// "code", "CODE", "ReCntDsbl" ... find their field; "ordnum" is found too.
+// "code", "CODE", "ReCntDsbl" ... find their field; "ordnum" is found too. The name is taken as it
+// stands: a spreadsheet's header trims its cells before it asks.
 std::optional<Field> FindField(std::string_view name);
 
 // The column title of the build ("Код товара" / "Код товару", "№" for ordnum).
 std::string_view FieldTitle(Field f);
 
+inline bool IsBooleanField(Field f) {
+    return TypeOf(f) == FieldType::Boolean;
+}
 // The grid shows these as check boxes, toggled by a click and not edited by typing.
 inline bool IsCheckBoxField(Field f) {
-    return TypeOf(f) == FieldType::Boolean;
+    return IsBooleanField(f);
 }
 
 }  // namespace goods

@@ -2,38 +2,35 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
+#include "atomic_file.h"
+#include "file_read.h"
 #include "goods_file_text.h"
 #include "window_messages.h"
 
 namespace goods::files {
 
 bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes, std::string* error) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
+    ecr::FileBytes f = ecr::ReadFileBytes(path);
+    if (!f.ok()) {
         if (error)
             *error = Format(texts::WText(texts::WMsg::GfReadError),
-                            {path.string(), std::strerror(EISDIR)});
+                            {path.string(), std::strerror(f.error)});
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        const int err = errno;
-        if (error)
-            *error = Format(texts::WText(texts::WMsg::GfReadError),
-                            {path.string(), std::strerror(err ? err : ENOENT)});
-        return false;
-    }
-    bytes.assign(std::istreambuf_iterator<char>(in), {});
-    if (in.bad()) {
-        if (error)
-            *error =
-                Format(texts::WText(texts::WMsg::GfReadError), {path.string(), std::strerror(EIO)});
-        return false;
-    }
+    bytes = std::move(f.data);
     return true;
+}
+
+std::string WriteFailedText(const std::filesystem::path& path, std::string_view reason) {
+    return Format(texts::WText(texts::WMsg::FileWriteError), {path.string(), reason});
+}
+
+bool WriteGoodsFile(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
+    std::string reason;
+    if (ecr::WriteFileAtomic(path, bytes, &reason)) return true;
+    if (error) *error = WriteFailedText(path, reason);
+    return false;
 }
 
 std::string ShownName(const std::filesystem::path& path) {

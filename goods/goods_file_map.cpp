@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "atomic_file.h"
+#include "goods_file_io.h"
 #include "goods_file_text.h"
 #include "goods_text.h"
 #include "window_messages.h"
@@ -13,24 +14,11 @@ namespace goods::files {
 
 namespace {
 
-// Both enumerations list the fields in the grid's order.
-static_assert(kFileFieldCount == kFieldCount);
-static_assert(static_cast<int>(FileField::ChQty) == static_cast<int>(Field::ChQty));
-static_assert(static_cast<int>(FileField::Recntdsbl) == static_cast<int>(Field::Recntdsbl));
-
 std::string WriteFailed(const std::filesystem::path& file, int err) {
-    return Format(texts::WText(texts::WMsg::FileWriteError), {file.string(), std::strerror(err)});
+    return WriteFailedText(file, std::strerror(err));
 }
 
 }  // namespace
-
-FileField ToFileField(Field f) {
-    return static_cast<FileField>(static_cast<int>(f));
-}
-
-Field ToTableField(FileField f) {
-    return static_cast<Field>(static_cast<int>(f));
-}
 
 GoodsFileRow ToFileRow(const GoodsRecord& r) {
     GoodsFileRow row;

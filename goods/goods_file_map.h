@@ -18,9 +18,6 @@ namespace goods::files {
 inline constexpr std::string_view kTableFile = "goods.cds";
 inline constexpr std::string_view kTableBackup = "goods.old";
 
-FileField ToFileField(Field f);
-Field ToTableField(FileField f);
-
 GoodsFileRow ToFileRow(const GoodsRecord& record);
 std::vector<GoodsFileRow> ToFileRows(const std::vector<GoodsRecord>& records);
 // False with the build's message (naming the field) in *error; out is then unspecified.

@@ -10,44 +10,32 @@ namespace goods::files {
 using texts::WMsg;
 using texts::WText;
 
-const std::array<FileField, kFileFieldCount> kFileGridOrder = {
-    FileField::ordnum, FileField::X,       FileField::Code,      FileField::Name,
-    FileField::Price,  FileField::Dep,     FileField::Tax,       FileField::Qty,
-    FileField::Div,    FileField::Barcode, FileField::Recntdsbl, FileField::Sldsbl,
-    FileField::Snglsl, FileField::ChQty,
-};
-
 namespace {
 
-constexpr std::string_view kNames[kFileFieldCount] = {
-    "ordnum", "X",   "Code",    "Name",      "Price",  "Dep",    "Tax",
-    "Qty",    "Div", "Barcode", "Recntdsbl", "Sldsbl", "Snglsl", "ChQty",
-};
-
-bool* BoolOf(GoodsFileRow& r, FileField f) {
+bool* BoolOf(GoodsFileRow& r, Field f) {
     switch (f) {
-        case FileField::X:
+        case Field::X:
             return &r.X;
-        case FileField::Div:
+        case Field::Div:
             return &r.Div;
-        case FileField::Recntdsbl:
+        case Field::Recntdsbl:
             return &r.Recntdsbl;
-        case FileField::Sldsbl:
+        case Field::Sldsbl:
             return &r.Sldsbl;
-        case FileField::Snglsl:
+        case Field::Snglsl:
             return &r.Snglsl;
         default:
             return nullptr;
     }
 }
 
-std::optional<double>* FloatOf(GoodsFileRow& r, FileField f) {
+std::optional<double>* FloatOf(GoodsFileRow& r, Field f) {
     switch (f) {
-        case FileField::Price:
+        case Field::Price:
             return &r.Price;
-        case FileField::Qty:
+        case Field::Qty:
             return &r.Qty;
-        case FileField::ChQty:
+        case Field::ChQty:
             return &r.ChQty;
         default:
             return nullptr;
@@ -60,8 +48,8 @@ bool Fail(std::string* error, std::string text) {
 }
 
 // Integer fields: the range check of the table.
-bool SetInt(GoodsFileRow& r, FileField f, std::optional<int64_t> v, std::string* error) {
-    const std::string_view name = FileFieldName(f);
+bool SetInt(GoodsFileRow& r, Field f, std::optional<int64_t> v, std::string* error) {
+    const std::string_view name = FieldName(f);
     auto range = [&](int64_t lo, int64_t hi) {
         if (!v || (*v >= lo && *v <= hi)) return true;
         return Fail(error,
@@ -69,19 +57,19 @@ bool SetInt(GoodsFileRow& r, FileField f, std::optional<int64_t> v, std::string*
                            {name, std::to_string(*v), std::to_string(lo), std::to_string(hi)}));
     };
     switch (f) {
-        case FileField::Code:
-            if (!range(kFileCodeMin, kFileCodeMax)) return false;
+        case Field::Code:
+            if (!range(kCodeMin, kCodeMax)) return false;
             r.Code = v;
             return true;
-        case FileField::Barcode:
+        case Field::Barcode:
             r.Barcode = v;
             return true;
-        case FileField::Dep:
-            if (!range(kFileDepMin, kFileDepMax)) return false;
+        case Field::Dep:
+            if (!range(kDepMin, kDepMax)) return false;
             r.Dep = v ? std::optional<int>(static_cast<int>(*v)) : std::nullopt;
             return true;
-        case FileField::Tax:
-            if (!range(kFileTaxMin, kFileTaxMax)) return false;
+        case Field::Tax:
+            if (!range(kTaxMin, kTaxKeptMax)) return false;
             r.Tax = v ? std::optional<int>(static_cast<int>(*v)) : std::nullopt;
             return true;
         default:
@@ -91,75 +79,58 @@ bool SetInt(GoodsFileRow& r, FileField f, std::optional<int64_t> v, std::string*
 
 bool SetName(GoodsFileRow& r, std::string_view utf8, std::string* error) {
     if (!ValidUtf8(utf8)) return Fail(error, Format(WText(WMsg::GfNotUtf8), {"Name"}));
-    if (Utf16Length(utf8) > kFileNameMax)
-        return Fail(error,
-                    Format(WText(WMsg::GfNameTooLong), {"Name", std::to_string(kFileNameMax)}));
+    if (Utf16Length(utf8) > kNameMax)
+        return Fail(error, Format(WText(WMsg::GfNameTooLong), {"Name", std::to_string(kNameMax)}));
     r.Name = std::string(utf8);
     return true;
 }
 
 }  // namespace
 
-std::string_view FileFieldName(FileField f) {
-    return kNames[static_cast<std::size_t>(f)];
-}
-
-std::optional<FileField> FindFileField(std::string_view name) {
-    name = TrimBlanks(name);
-    for (FileField f : kFileGridOrder)
-        if (EqualNoCase(name, FileFieldName(f))) return f;
-    return std::nullopt;
-}
-
-bool IsBooleanField(FileField f) {
-    return f == FileField::X || f == FileField::Div || f == FileField::Recntdsbl ||
-           f == FileField::Sldsbl || f == FileField::Snglsl;
-}
-
-std::string FieldText(const GoodsFileRow& row, FileField f, char decimal_sep) {
+std::string FieldText(const GoodsFileRow& row, Field f, char decimal_sep) {
     auto num = [](const auto& v) { return v ? std::to_string(*v) : std::string(); };
     auto flt = [&](const std::optional<double>& v) {
         return v ? FloatText(*v, decimal_sep) : std::string();
     };
     auto boolean = [](bool b) { return std::string(b ? "True" : "False"); };
     switch (f) {
-        case FileField::ordnum:
+        case Field::ordnum:
             return "";
-        case FileField::X:
+        case Field::X:
             return boolean(row.X);
-        case FileField::Code:
+        case Field::Code:
             return num(row.Code);
-        case FileField::Name:
+        case Field::Name:
             return row.Name;
-        case FileField::Price:
+        case Field::Price:
             return flt(row.Price);
-        case FileField::Dep:
+        case Field::Dep:
             return num(row.Dep);
-        case FileField::Tax:
+        case Field::Tax:
             return num(row.Tax);
-        case FileField::Qty:
+        case Field::Qty:
             return flt(row.Qty);
-        case FileField::Div:
+        case Field::Div:
             return boolean(row.Div);
-        case FileField::Barcode:
+        case Field::Barcode:
             return num(row.Barcode);
-        case FileField::Recntdsbl:
+        case Field::Recntdsbl:
             return boolean(row.Recntdsbl);
-        case FileField::Sldsbl:
+        case Field::Sldsbl:
             return boolean(row.Sldsbl);
-        case FileField::Snglsl:
+        case Field::Snglsl:
             return boolean(row.Snglsl);
-        case FileField::ChQty:
+        case Field::ChQty:
             return flt(row.ChQty);
     }
     return "";
 }
 
-bool SetFieldText(GoodsFileRow& row, FileField f, std::string_view utf8, std::string* error) {
-    if (f == FileField::ordnum) return true;
-    if (f == FileField::Name) return SetName(row, utf8, error);
+bool SetFieldText(GoodsFileRow& row, Field f, std::string_view utf8, std::string* error) {
+    if (f == Field::ordnum) return true;
+    if (f == Field::Name) return SetName(row, utf8, error);
     const std::string_view text = TrimBlanks(utf8);
-    const std::string_view name = FileFieldName(f);
+    const std::string_view name = FieldName(f);
     if (bool* b = BoolOf(row, f)) {
         if (text.empty() || EqualNoCase(text, "False")) {
             *b = false;
@@ -188,13 +159,13 @@ bool SetFieldText(GoodsFileRow& row, FileField f, std::string_view utf8, std::st
     return SetInt(row, f, v, error);
 }
 
-bool SetFieldNumber(GoodsFileRow& row, FileField f, double value, std::string* error) {
-    if (f == FileField::ordnum) return true;
-    const std::string_view name = FileFieldName(f);
+bool SetFieldNumber(GoodsFileRow& row, Field f, double value, std::string* error) {
+    if (f == Field::ordnum) return true;
+    const std::string_view name = FieldName(f);
     if (!std::isfinite(value))
         return Fail(error, Format(WText(WMsg::GfNotANumber), {name, FloatText(value)}));
     value = RoundTo15(value);
-    if (f == FileField::Name) return SetName(row, FloatText(value), error);
+    if (f == Field::Name) return SetName(row, FloatText(value), error);
     if (bool* b = BoolOf(row, f)) {
         *b = value != 0;
         return true;
@@ -209,15 +180,15 @@ bool SetFieldNumber(GoodsFileRow& row, FileField f, double value, std::string* e
     return SetInt(row, f, static_cast<int64_t>(value), error);
 }
 
-bool SetFieldBool(GoodsFileRow& row, FileField f, bool value, std::string* error) {
-    if (f == FileField::ordnum) return true;
+bool SetFieldBool(GoodsFileRow& row, Field f, bool value, std::string* error) {
+    if (f == Field::ordnum) return true;
     if (bool* b = BoolOf(row, f)) {
         *b = value;
         return true;
     }
     const std::string_view text = value ? "True" : "False";
-    if (f == FileField::Name) return SetName(row, text, error);
-    return Fail(error, Format(WText(WMsg::GfNotANumber), {FileFieldName(f), text}));
+    if (f == Field::Name) return SetName(row, text, error);
+    return Fail(error, Format(WText(WMsg::GfNotANumber), {FieldName(f), text}));
 }
 
 }  // namespace goods::files

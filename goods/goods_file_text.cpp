@@ -9,27 +9,6 @@
 
 namespace goods::files {
 
-std::u16string Utf8ToUtf16(std::string_view text) {
-    std::u16string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        const char32_t ch = NextChar(text, i);
-        if (ch >= 0x10000) {
-            out += static_cast<char16_t>(0xD800 + ((ch - 0x10000) >> 10));
-            out += static_cast<char16_t>(0xDC00 + ((ch - 0x10000) & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(ch);
-        }
-    }
-    return out;
-}
-
-std::size_t Utf16Length(std::string_view utf8) {
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < utf8.size();) n += NextChar(utf8, i) >= 0x10000 ? 2 : 1;
-    return n;
-}
-
 std::string DecodeTextFile(std::string_view bytes) {
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
         // A file that says UTF-8 but is not: what is malformed becomes U+FFFD, so the rows
@@ -134,7 +113,7 @@ char32_t FoldCase(char32_t ch) {
 bool EqualNoCase(std::string_view a, std::string_view b) {
     std::size_t i = 0, j = 0;
     while (i < a.size() && j < b.size())
-        if (FoldCase(NextChar(a, i)) != FoldCase(NextChar(b, j))) return false;
+        if (FoldCase(NextUtf8(a, i)) != FoldCase(NextUtf8(b, j))) return false;
     return i == a.size() && j == b.size();
 }
 

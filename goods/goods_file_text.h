@@ -16,18 +16,13 @@
 namespace goods::files {
 
 // --- UTF-8 and UTF-16 ---
-using ecr::ValidUtf8;
-// Decodes one character at text[i] and moves i past it; a malformed sequence gives U+FFFD and
-// moves one byte.
-inline char32_t NextChar(std::string_view text, std::size_t& i) {
-    return ecr::NextUtf8(text, i);
-}
+// The codec is link/utf8.h; the table counts a name's characters in UTF-16 units.
 using ecr::AppendUtf8;
-std::u16string Utf8ToUtf16(std::string_view text);
-// A lone surrogate becomes U+FFFD.
+using ecr::NextUtf8;
+using ecr::Utf16Length;
 using ecr::Utf16ToUtf8;
-// The length in UTF-16 units, the unit the table counts a name's characters in.
-std::size_t Utf16Length(std::string_view utf8);
+using ecr::Utf8ToUtf16Replacing;
+using ecr::ValidUtf8;
 
 // --- 8-bit text files ---
 // A text file as the program loads one: UTF-8 after the signature EF BB BF, UTF-16 after
@@ -57,7 +52,7 @@ double RoundTo15(double value);
 char32_t FoldCase(char32_t ch);
 bool EqualNoCase(std::string_view a, std::string_view b);
 
-// "%1".."%9" replaced by the arguments (a missing one by nothing).
+// "%1".."%9" replaced by the arguments (one without its argument stays as it stands).
 using texts::Format;
 
 }  // namespace goods::files

@@ -1,8 +1,7 @@
 #include "goods_html.h"
 
-#include "atomic_file.h"
+#include "goods_file_io.h"
 #include "goods_file_text.h"
-#include "window_messages.h"
 
 namespace goods::files {
 
@@ -73,7 +72,7 @@ GoodsHtml GoodsHtmlLines(std::span<const GoodsFileRow> rows, std::span<const Goo
     std::string ordnum_title = options.ordnum_title;
     std::vector<const GoodsFileColumn*> cols;
     for (const GoodsFileColumn& c : shown) {
-        if (c.field == FileField::ordnum)
+        if (c.field == Field::ordnum)
             ordnum_title = c.title;
         else
             cols.push_back(&c);
@@ -84,10 +83,9 @@ GoodsHtml GoodsHtmlLines(std::span<const GoodsFileRow> rows, std::span<const Goo
         l.push_back("<td  class=\"ThRows\" >" + HtmlEscape(c->title) + "</td>");
     l.emplace_back("</tr>");
     l.emplace_back("<tr>");
-    l.push_back("<td  class=\"TrFirstCol\" >" + std::string(FileFieldName(FileField::ordnum)) +
-                "</td>");
+    l.push_back("<td  class=\"TrFirstCol\" >" + std::string(FieldName(Field::ordnum)) + "</td>");
     for (const GoodsFileColumn* c : cols)
-        l.push_back("<td  class=\"TrFirstCol\" >" + std::string(FileFieldName(c->field)) + "</td>");
+        l.push_back("<td  class=\"TrFirstCol\" >" + std::string(FieldName(c->field)) + "</td>");
     l.emplace_back("</tr>");
 
     html.first_record = l.size();
@@ -116,7 +114,7 @@ std::string HtmlFileBytes(const std::vector<std::string>& lines) {
         out += static_cast<char>(u >> 8);
     };
     for (const std::string& line : lines) {
-        for (char16_t u : Utf8ToUtf16(line)) put(u);
+        for (char16_t u : Utf8ToUtf16Replacing(line)) put(u);
         put(u'\r');
         put(u'\n');
     }
@@ -124,10 +122,7 @@ std::string HtmlFileBytes(const std::vector<std::string>& lines) {
 }
 
 bool WriteGoodsHtml(const std::filesystem::path& path, const GoodsHtml& html, std::string* error) {
-    std::string reason;
-    if (ecr::WriteFileAtomic(path, HtmlFileBytes(html.lines), &reason)) return true;
-    if (error) *error = Format(texts::WText(texts::WMsg::FileWriteError), {path.string(), reason});
-    return false;
+    return WriteGoodsFile(path, HtmlFileBytes(html.lines), error);
 }
 
 }  // namespace goods::files

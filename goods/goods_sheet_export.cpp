@@ -5,10 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-
-#include "atomic_file.h"
+#include "file_read.h"
+#include "goods_file_io.h"
 #include "goods_file_text.h"
 #include "goods_spreadsheet.h"
 #include "window_messages.h"
@@ -20,15 +18,15 @@ namespace {
 // Integers a spreadsheet shows exactly (it keeps 15 significant digits).
 constexpr double kExactLimit = 1e15;
 
-const char* NumberFormat(FileField f) {
+const char* NumberFormat(Field f) {
     switch (f) {
-        case FileField::Code:
-        case FileField::Barcode:
+        case Field::Code:
+        case Field::Barcode:
             return "0";
-        case FileField::Price:
+        case Field::Price:
             return "0.00";
-        case FileField::Qty:
-        case FileField::ChQty:
+        case Field::Qty:
+        case Field::ChQty:
             return "0.000";
         default:
             return nullptr;
@@ -66,13 +64,12 @@ class TempFile {
 bool WriteGoodsXlsx(const std::filesystem::path& path, std::span<const GoodsFileRow> rows,
                     std::span<const GoodsFileColumn> shown, XlsxExport kind, std::string* error) {
     auto fail = [&](std::string_view reason) {
-        if (error)
-            *error = Format(texts::WText(texts::WMsg::FileWriteError), {path.string(), reason});
+        if (error) *error = WriteFailedText(path, reason);
         return false;
     };
-    std::vector<FileField> cols;
+    std::vector<Field> cols;
     for (const GoodsFileColumn& c : shown)
-        if (kind == XlsxExport::ExcelC || c.field != FileField::ordnum) cols.push_back(c.field);
+        if (kind == XlsxExport::ExcelC || c.field != Field::ordnum) cols.push_back(c.field);
 
     // The library writes a file by name only: the workbook is made in a temporary file, then
     // put in place atomically.
@@ -87,9 +84,9 @@ bool WriteGoodsXlsx(const std::filesystem::path& path, std::span<const GoodsFile
             formats[c] = workbook_add_format(wb);
             format_set_num_format(formats[c], nf);
         }
-        if (cols[c] == FileField::Name)
+        if (cols[c] == Field::Name)
             worksheet_set_column(ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
-                                 static_cast<double>(kFileNameMax) + 2, nullptr);
+                                 static_cast<double>(kNameMax) + 2, nullptr);
     }
     lxw_error werr = LXW_NO_ERROR;
     auto keep = [&](lxw_error e) {
@@ -97,12 +94,12 @@ bool WriteGoodsXlsx(const std::filesystem::path& path, std::span<const GoodsFile
     };
     for (std::size_t c = 0; c < cols.size(); ++c)
         keep(worksheet_write_string(ws, 0, static_cast<lxw_col_t>(c),
-                                    std::string(FileFieldName(cols[c])).c_str(), nullptr));
+                                    std::string(FieldName(cols[c])).c_str(), nullptr));
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const GoodsFileRow& row = rows[r];
         const auto xr = static_cast<lxw_row_t>(r + 1);
         for (std::size_t c = 0; c < cols.size(); ++c) {
-            const FileField f = cols[c];
+            const Field f = cols[c];
             const auto xc = static_cast<lxw_col_t>(c);
             lxw_format* fmt = formats[c];
             auto number = [&](double v) { keep(worksheet_write_number(ws, xr, xc, v, fmt)); };
@@ -116,23 +113,23 @@ bool WriteGoodsXlsx(const std::filesystem::path& path, std::span<const GoodsFile
             };
             if (IsBooleanField(f)) {
                 keep(worksheet_write_boolean(ws, xr, xc, FieldText(row, f) == "True", nullptr));
-            } else if (f == FileField::ordnum) {
+            } else if (f == Field::ordnum) {
                 number(static_cast<double>(r + 1));
-            } else if (f == FileField::Name) {
+            } else if (f == Field::Name) {
                 if (!row.Name.empty())
                     keep(worksheet_write_string(ws, xr, xc, row.Name.c_str(), nullptr));
-            } else if (f == FileField::Code) {
+            } else if (f == Field::Code) {
                 integer(row.Code);
-            } else if (f == FileField::Barcode) {
+            } else if (f == Field::Barcode) {
                 integer(row.Barcode);
-            } else if (f == FileField::Dep) {
+            } else if (f == Field::Dep) {
                 integer(row.Dep);
-            } else if (f == FileField::Tax) {
+            } else if (f == Field::Tax) {
                 integer(row.Tax);
             } else {
-                const auto& v = f == FileField::Price ? row.Price
-                                : f == FileField::Qty ? row.Qty
-                                                      : row.ChQty;
+                const auto& v = f == Field::Price ? row.Price
+                                : f == Field::Qty ? row.Qty
+                                                  : row.ChQty;
                 if (v) number(*v);
             }
         }
@@ -140,12 +137,9 @@ bool WriteGoodsXlsx(const std::filesystem::path& path, std::span<const GoodsFile
     const lxw_error cerr = workbook_close(wb);
     if (werr != LXW_NO_ERROR) return fail(lxw_strerror(werr));
     if (cerr != LXW_NO_ERROR) return fail(lxw_strerror(cerr));
-    std::ifstream in(tmp.path(), std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-    if (!in.good() && !in.eof()) return fail(std::strerror(EIO));
-    std::string reason;
-    if (!ecr::WriteFileAtomic(path, bytes, &reason)) return fail(reason);
-    return true;
+    const ecr::FileBytes made = ecr::ReadFileBytes(tmp.path());
+    if (!made.ok()) return fail(std::strerror(made.error));
+    return WriteGoodsFile(path, made.data, error);
 }
 
 std::string GoodsClipboardText(std::span<const GoodsFileRow> rows,
@@ -155,8 +149,8 @@ std::string GoodsClipboardText(std::span<const GoodsFileRow> rows,
     for (std::size_t r = 0; r < rows.size(); ++r) {
         out += "\r\n";
         for (const GoodsFileColumn& c : shown) {
-            out += c.field == FileField::ordnum ? std::to_string(r + 1)
-                                                : FieldText(rows[r], c.field, decimal_sep);
+            out += c.field == Field::ordnum ? std::to_string(r + 1)
+                                            : FieldText(rows[r], c.field, decimal_sep);
             out += '\t';
         }
     }

@@ -15,7 +15,7 @@ using texts::WText;
 // The kind of refusal the report line starts with.
 constexpr std::string_view kConvertKind = "ConvertError";
 
-bool Apply(GoodsFileRow& row, FileField f, const SheetTable& sheet, const SheetCell& cell,
+bool Apply(GoodsFileRow& row, Field f, const SheetTable& sheet, const SheetCell& cell,
            std::string* why) {
     switch (cell.kind) {
         case SheetCell::Kind::Empty:
@@ -35,11 +35,11 @@ bool Apply(GoodsFileRow& row, FileField f, const SheetTable& sheet, const SheetC
 GoodsImport GoodsFromSheet(const SheetTable& sheet, std::string_view file_name) {
     GoodsImport result;
     if (sheet.rows.empty()) return result;
-    std::map<int, FileField> columns;
-    std::vector<bool> taken(kFileFieldCount, false);
+    std::map<int, Field> columns;
+    std::vector<bool> taken(kFieldCount, false);
     for (const SheetCell& cell : sheet.cellsOf(sheet.rows.front())) {
-        const auto f = FindFileField(HeaderText(sheet, cell));
-        if (!f || *f == FileField::ordnum || taken[static_cast<std::size_t>(*f)]) continue;
+        const auto f = FindField(TrimBlanks(HeaderText(sheet, cell)));
+        if (!f || *f == Field::ordnum || taken[static_cast<std::size_t>(*f)]) continue;
         taken[static_cast<std::size_t>(*f)] = true;
         columns[static_cast<int>(cell.col)] = *f;
     }
@@ -62,7 +62,7 @@ GoodsImport GoodsFromSheet(const SheetTable& sheet, std::string_view file_name) 
             if (result.failure == GoodsImport::Failure::None) {
                 result.failure = GoodsImport::Failure::BadValue;
                 result.row = src.number;
-                result.field = std::string(FileFieldName(it->second));
+                result.field = std::string(FieldName(it->second));
                 result.error =
                     Format(WText(WMsg::GfCsvLine), {file_name, std::to_string(src.number), why});
             }
@@ -79,10 +79,10 @@ GoodsImport GoodsFromSheet(const SheetTable& sheet, std::string_view file_name) 
 
 GoodsImport ReadGoodsSpreadsheet(const std::filesystem::path& path) {
     // Only the columns a field takes are kept, each field's first.
-    std::vector<bool> taken(kFileFieldCount, false);
+    std::vector<bool> taken(kFieldCount, false);
     const ColumnFilter mapped = [&taken](std::string_view header) {
-        const auto f = FindFileField(header);
-        if (!f || *f == FileField::ordnum || taken[static_cast<std::size_t>(*f)]) return false;
+        const auto f = FindField(TrimBlanks(header));
+        if (!f || *f == Field::ordnum || taken[static_cast<std::size_t>(*f)]) return false;
         taken[static_cast<std::size_t>(*f)] = true;
         return true;
     };

@@ -6,25 +6,6 @@
 
 namespace goods {
 
-bool Utf8ToUtf16(std::string_view in, std::u16string& out) {
-    out.clear();
-    out.reserve(in.size());
-    for (size_t i = 0; i < in.size();) {
-        const size_t at = i;
-        char32_t cp = ecr::NextUtf8(in, i);
-        // U+FFFD itself is EF BF BD; any other U+FFFD stands for a malformed sequence.
-        if (cp == 0xFFFD && in.substr(at, 3) != "\xEF\xBF\xBD") return false;
-        if (cp < 0x10000) {
-            out.push_back(static_cast<char16_t>(cp));
-        } else {
-            cp -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-        }
-    }
-    return true;
-}
-
 std::string FloatToText(double value, char decimal_sep) {
     if (value == 0) return "0";  // also -0
     char buf[48];

@@ -15,12 +15,12 @@ namespace goods {
 
 // False for bytes that are not UTF-8 (overlong forms and surrogates included); out is then
 // unspecified.
-bool Utf8ToUtf16(std::string_view in, std::u16string& out);
+using ecr::Utf8ToUtf16;
 // A lone surrogate becomes U+FFFD.
 using ecr::AppendUtf8;
 using ecr::Utf16ToUtf8;
 
-// Replaces "%1".."%9" by the arguments (a missing one by nothing).
+// Replaces "%1".."%9" by the arguments (one without its argument stays as it stands).
 using texts::Format;
 
 // Blanks and tabs at both ends removed.

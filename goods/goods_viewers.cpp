@@ -1,7 +1,9 @@
 #include "goods_viewers.h"
 
+#include <algorithm>
 #include <vector>
 
+#include "byte_reader.h"
 #include "cp1251.h"
 #include "goods_file_io.h"
 #include "goods_file_text.h"
@@ -67,16 +69,14 @@ std::size_t Fixed(std::string_view bytes, std::size_t record, std::size_t shown_
                   const ViewerRowFn& fn) {
     std::vector<std::string> cells;
     std::size_t k = 0;
-    for (std::size_t at = 0; at < bytes.size(); at += record, ++k) {
+    for (ecr::ByteReader file(bytes); !file.atEnd(); ++k) {
         // The last record may be short: only its bytes are cut.
-        const std::string_view rec = bytes.substr(at, record);
+        ecr::ByteReader rec(file.rest(record));
         cells.assign(1, std::to_string(k + 1));
         for (std::size_t i = 0; i < shown_fields; ++i) {
             const Cut c = kFixedFields[i];
-            const std::string_view field = c.first - 1 < rec.size()
-                                               ? rec.substr(c.first - 1, c.last - c.first + 1)
-                                               : std::string_view();
-            cells.push_back(ecr::Cp1251ToUtf8(field));
+            rec.seek(std::min(c.first - 1, rec.size()));
+            cells.push_back(ecr::Cp1251ToUtf8(rec.rest(c.last - c.first + 1)));
         }
         fn(static_cast<int>(k + 1), cells);
     }

@@ -100,4 +100,42 @@ bool ValidUtf8(std::string_view text) {
     return true;
 }
 
+namespace {
+
+void AppendUtf16(std::u16string& out, char32_t ch) {
+    if (ch < 0x10000) {
+        out += static_cast<char16_t>(ch);
+    } else {
+        out += static_cast<char16_t>(0xD800 + ((ch - 0x10000) >> 10));
+        out += static_cast<char16_t>(0xDC00 + ((ch - 0x10000) & 0x3FF));
+    }
+}
+
+}  // namespace
+
+bool Utf8ToUtf16(std::string_view text, std::u16string& out) {
+    out.clear();
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t at = i;
+        const char32_t ch = NextUtf8(text, i);
+        if (ch == 0xFFFD && text.substr(at, 3) != "\xEF\xBF\xBD") return false;
+        AppendUtf16(out, ch);
+    }
+    return true;
+}
+
+std::u16string Utf8ToUtf16Replacing(std::string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) AppendUtf16(out, NextUtf8(text, i));
+    return out;
+}
+
+std::size_t Utf16Length(std::string_view text) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < text.size();) n += NextUtf8(text, i) >= 0x10000 ? 2 : 1;
+    return n;
+}
+
 }  // namespace ecr

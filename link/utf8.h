@@ -19,4 +19,13 @@ std::string Utf16ToUtf8(std::u16string_view text);
 // False for bytes that are not UTF-8 (overlong forms and surrogates included).
 bool ValidUtf8(std::string_view text);
 
+// UTF-8 to UTF-16, refusing: false for bytes that are not UTF-8, out then unspecified. For
+// values that must be what they say (a goods name, a filter's text).
+bool Utf8ToUtf16(std::string_view text, std::u16string& out);
+// UTF-8 to UTF-16, repairing: every byte that is no part of a well-formed sequence becomes
+// U+FFFD, as NextUtf8 reads it, so a broken file still shows where it is broken.
+std::u16string Utf8ToUtf16Replacing(std::string_view text);
+// The length in UTF-16 units (each malformed byte one unit, as U+FFFD).
+std::size_t Utf16Length(std::string_view text);
+
 }  // namespace ecr

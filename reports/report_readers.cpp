@@ -10,11 +10,13 @@
 #include "byte_reader.h"
 #include "codecs.h"
 #include "cp1251.h"
+#include "file_read.h"
 #include "text_format.h"
 #include "window_messages.h"
 
 namespace reports {
 
+using ecr::ByteReader;
 using texts::WMsg;
 using texts::WText;
 
@@ -46,36 +48,14 @@ struct Loaded {
 };
 
 Loaded Load(const std::filesystem::path& file, std::size_t limit) {
+    ecr::FileBytes f = ecr::ReadFileBytes(file, limit);
     Loaded l;
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) {
-        l.status = ReadStatus::Missing;
-        return l;
-    }
-    std::FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f) {
-        l.status = ReadStatus::Unreadable;
-        l.reason = std::strerror(errno);
-        return l;
-    }
-    char buf[65536];
-    while (l.data.size() < limit) {
-        const std::size_t want = std::min(sizeof buf, limit - l.data.size());
-        const std::size_t got = std::fread(buf, 1, want, f);
-        l.data.append(buf, got);
-        if (got < want) break;
-    }
-    const bool failed = std::ferror(f) != 0;
-    const int err = errno;
-    std::fclose(f);
-    if (failed) {
-        l.status = ReadStatus::Unreadable;
-        l.reason = std::strerror(err);
-        l.data.clear();
-        return l;
-    }
-    l.size = std::filesystem::file_size(file, ec);
-    if (ec || l.size < l.data.size()) l.size = l.data.size();
+    l.status = f.status == ecr::FileBytes::Status::Ok        ? ReadStatus::Ok
+               : f.status == ecr::FileBytes::Status::Missing ? ReadStatus::Missing
+                                                             : ReadStatus::Unreadable;
+    if (l.status == ReadStatus::Unreadable) l.reason = std::strerror(f.error);
+    l.data = std::move(f.data);
+    l.size = f.size;
     return l;
 }
 

@@ -8,7 +8,8 @@
 
 namespace texts {
 
-// A missing argument gives nothing; any other "%" stays as it is.
+// A "%N" without its argument stays as it stands, so a call short of an argument shows in the
+// text instead of losing a word; any other "%" stays as it is too.
 inline std::string Format(std::string_view pattern, std::initializer_list<std::string_view> args) {
     std::string out;
     out.reserve(pattern.size() + 32);
@@ -16,11 +17,13 @@ inline std::string Format(std::string_view pattern, std::initializer_list<std::s
         if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' &&
             pattern[i + 1] <= '9') {
             const auto n = static_cast<std::size_t>(pattern[i + 1] - '1');
-            if (n < args.size()) out += *(args.begin() + n);
-            ++i;
-        } else {
-            out += pattern[i];
+            if (n < args.size()) {
+                out += *(args.begin() + n);
+                ++i;
+                continue;
+            }
         }
+        out += pattern[i];
     }
     return out;
 }

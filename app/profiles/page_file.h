@@ -14,8 +14,4 @@ std::string EncodePageFile(const std::vector<std::string>& lines);
 // Lines in UTF-8, split at CR LF, CR or LF; a line end after the last line adds no line.
 std::vector<std::string> DecodePageFile(std::string_view bytes);
 
-// UTF-8 and UTF-16 of the page files; a broken sequence becomes U+FFFD.
-std::u16string Utf8ToUtf16(std::string_view text);
-std::string Utf16ToUtf8(std::u16string_view text);
-
 }  // namespace profiles

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "text_format.h"
 #include "window_messages.h"
 
 namespace profiles {
@@ -20,10 +21,12 @@ class Feedback {
 // A window message of the active table as a string.
 std::string T(texts::WMsg id);
 
-// The template with "%1", "%2", ... replaced by the arguments in order.
-std::string Fill(std::string_view tmpl, std::initializer_list<std::string_view> args);
+// The template with "%1", "%2", ... replaced by the arguments in order (texts::Format).
+inline std::string Fill(std::string_view tmpl, std::initializer_list<std::string_view> args) {
+    return texts::Format(tmpl, args);
+}
 inline std::string Fill(texts::WMsg id, std::initializer_list<std::string_view> args) {
-    return Fill(texts::WText(id), args);
+    return texts::Format(texts::WText(id), args);
 }
 
 }  // namespace profiles

@@ -171,7 +171,7 @@ std::vector<files::GoodsFileColumn> GoodsFilesUi::shownColumns() const {
     for (int c = 0; c < m.columnCount(); ++c) {
         if (page_.DBGrid1->isColumnHidden(c)) continue;
         const QString title = m.headerData(c, Qt::Horizontal).toString();
-        out.push_back({files::ToFileField(GoodsModel::columnField(c)), title.toStdString()});
+        out.push_back({GoodsModel::columnField(c), title.toStdString()});
     }
     return out;
 }
@@ -304,7 +304,7 @@ void GoodsFilesUi::exportPacket(const char* filter, const char* proposed, const 
     start(
         [records = files::ShownRecords(page_.table()), path, binary] {
             std::string error;
-            const bool ok = ecr::WriteFileAtomic(
+            const bool ok = files::WriteGoodsFile(
                 path, binary ? WriteBinaryPacket(records) : WriteXmlPacket(records), &error);
             return std::pair{ok, error};
         },
@@ -312,7 +312,7 @@ void GoodsFilesUi::exportPacket(const char* filter, const char* proposed, const 
             if (r.first)
                 saved(file);
             else
-                form_.ShowerrWind(app::ToAnsi(W(WMsg::FileWriteError).arg(file, U8(r.second))));
+                failed(r.second);
             finish();
         });
 }

@@ -13,17 +13,16 @@
 
 namespace {
 
-using goods::files::FileField;
+using goods::Field;
 using goods::files::GoodsFileColumn;
 using goods::files::GoodsFileRow;
 using goods::files::GoodsHtml;
 using goods::files::HtmlOptions;
 using testing_support::WorkDir;
 
-std::vector<GoodsFileColumn> Titled(std::initializer_list<FileField> fields) {
+std::vector<GoodsFileColumn> Titled(std::initializer_list<Field> fields) {
     std::vector<GoodsFileColumn> cols;
-    for (FileField f : fields)
-        cols.push_back({f, "T" + std::string(goods::files::FileFieldName(f))});
+    for (Field f : fields) cols.push_back({f, "T" + std::string(goods::FieldName(f))});
     return cols;
 }
 
@@ -31,7 +30,7 @@ TEST(Html, HeadStyleAndHeaderRowsAsLaidOut) {
     HtmlOptions opt;
     opt.stamp = "05.03.2024 14:07:31";
     const GoodsHtml html = goods::files::GoodsHtmlLines(
-        {}, std::vector<GoodsFileColumn>{{FileField::ordnum, "№"}, {FileField::Code, "Код"}}, opt);
+        {}, std::vector<GoodsFileColumn>{{Field::ordnum, "№"}, {Field::Code, "Код"}}, opt);
     const std::vector<std::string> want = {
         "<html>",
         "<HEAD>",
@@ -81,8 +80,8 @@ TEST(Html, RecordLinesAlternateOddEvenAndStartWithTheRowNumber) {
     rows[2].Name = "a<b & \"c\" 'd'";
     rows[2].Price = 2.5;
     // The code column hidden, the row number's column too: the row number stays first.
-    const GoodsHtml html = goods::files::GoodsHtmlLines(
-        rows, Titled({FileField::Name, FileField::Price}), HtmlOptions{});
+    const GoodsHtml html =
+        goods::files::GoodsHtmlLines(rows, Titled({Field::Name, Field::Price}), HtmlOptions{});
     ASSERT_EQ(html.records, 3u);
     const auto* rec = &html.lines[html.first_record];
     EXPECT_EQ(rec[0],
@@ -147,8 +146,8 @@ for r in p.rows: print("\t".join(c[0] + ":" + c[1] for c in r))
 TEST(Html, AnHtmlParserReadsTheSameTableBack) {
     WorkDir dir;
     const auto rows = testing_support::HardRows();
-    const auto cols = Titled({FileField::ordnum, FileField::X, FileField::Code, FileField::Name,
-                              FileField::Price, FileField::Barcode, FileField::ChQty});
+    const auto cols = Titled({Field::ordnum, Field::X, Field::Code, Field::Name, Field::Price,
+                              Field::Barcode, Field::ChQty});
     HtmlOptions opt;
     opt.stamp = "01.01.2025 00:00:00";
     const GoodsHtml html = goods::files::GoodsHtmlLines(rows, cols, opt);

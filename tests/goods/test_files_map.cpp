@@ -21,8 +21,6 @@ TEST(FilesMap, EveryRowComesBackFromItsRecord) {
         ASSERT_TRUE(goods::files::ToRecord(row, r, &error)) << row.Name << ": " << error;
         EXPECT_EQ(goods::files::ToFileRow(r), row) << row.Name;
     }
-    for (Field f : goods::kGridOrder)
-        EXPECT_EQ(goods::files::ToTableField(goods::files::ToFileField(f)), f);
 }
 
 TEST(FilesMap, ARowTheTableRefusesStopsTheWhole) {

@@ -15,7 +15,7 @@
 
 namespace {
 
-using goods::files::FileField;
+using goods::Field;
 using goods::files::GoodsFileRow;
 
 TEST(FileText, FloatTextTakesFifteenDigitsAndNoLocale) {
@@ -78,27 +78,24 @@ TEST(FileText, NumbersParseWithDotOrComma) {
 TEST(FileRow, ConversionsKeepTheTableRangesAndNameTheField) {
     texts::SetActiveLang(texts::Lang::Ru);
     struct Case {
-        FileField f;
+        Field f;
         const char* text;
         bool ok;
     };
     const Case cases[] = {
-        {FileField::Code, "1", true},      {FileField::Code, "999999", true},
-        {FileField::Code, "0", false},     {FileField::Code, "1000000", false},
-        {FileField::Dep, "64", true},      {FileField::Dep, "0", false},
-        {FileField::Tax, "5", true},       {FileField::Tax, "8", true},
-        {FileField::Tax, "9", false},      {FileField::Tax, "0", false},
-        {FileField::Tax, "", true},        {FileField::Div, "tRuE", true},
-        {FileField::Div, "1", false},      {FileField::Price, "1,25", true},
-        {FileField::Price, "x", false},    {FileField::Barcode, " 12 ", true},
-        {FileField::ordnum, "junk", true},
+        {Field::Code, "1", true},        {Field::Code, "999999", true}, {Field::Code, "0", false},
+        {Field::Code, "1000000", false}, {Field::Dep, "64", true},      {Field::Dep, "0", false},
+        {Field::Tax, "5", true},         {Field::Tax, "8", true},       {Field::Tax, "9", false},
+        {Field::Tax, "0", false},        {Field::Tax, "", true},        {Field::Div, "tRuE", true},
+        {Field::Div, "1", false},        {Field::Price, "1,25", true},  {Field::Price, "x", false},
+        {Field::Barcode, " 12 ", true},  {Field::ordnum, "junk", true},
     };
     for (const Case& c : cases) {
         GoodsFileRow r;
         std::string why;
         EXPECT_EQ(goods::files::SetFieldText(r, c.f, c.text, &why), c.ok) << c.text;
         if (!c.ok) {
-            EXPECT_EQ(why.rfind(std::string(goods::files::FileFieldName(c.f)) + ":", 0), 0u) << why;
+            EXPECT_EQ(why.rfind(std::string(goods::FieldName(c.f)) + ":", 0), 0u) << why;
             EXPECT_EQ(r, GoodsFileRow{});  // unchanged
         }
     }
@@ -107,25 +104,25 @@ TEST(FileRow, ConversionsKeepTheTableRangesAndNameTheField) {
     std::string name48, name49;
     for (int i = 0; i < 48; ++i) name48 += "Ї";
     name49 = name48 + "x";
-    EXPECT_TRUE(goods::files::SetFieldText(r, FileField::Name, name48, &why));
-    EXPECT_FALSE(goods::files::SetFieldText(r, FileField::Name, name49, &why));
+    EXPECT_TRUE(goods::files::SetFieldText(r, Field::Name, name48, &why));
+    EXPECT_FALSE(goods::files::SetFieldText(r, Field::Name, name49, &why));
     EXPECT_EQ(why, "Name: длиннее 48 символов");
-    EXPECT_FALSE(goods::files::SetFieldText(r, FileField::Name, "\xFF", &why));
+    EXPECT_FALSE(goods::files::SetFieldText(r, Field::Name, "\xFF", &why));
     // Cells: whole numbers for integer fields, nonzero for Booleans.
-    EXPECT_TRUE(goods::files::SetFieldNumber(r, FileField::Code, 12.0, &why));
+    EXPECT_TRUE(goods::files::SetFieldNumber(r, Field::Code, 12.0, &why));
     EXPECT_EQ(r.Code, 12);
-    EXPECT_FALSE(goods::files::SetFieldNumber(r, FileField::Code, 12.5, &why));
-    EXPECT_FALSE(goods::files::SetFieldNumber(r, FileField::Barcode, 0x1p63, &why));
-    EXPECT_TRUE(goods::files::SetFieldNumber(r, FileField::Price, 89.90000000000001, &why));
+    EXPECT_FALSE(goods::files::SetFieldNumber(r, Field::Code, 12.5, &why));
+    EXPECT_FALSE(goods::files::SetFieldNumber(r, Field::Barcode, 0x1p63, &why));
+    EXPECT_TRUE(goods::files::SetFieldNumber(r, Field::Price, 89.90000000000001, &why));
     EXPECT_EQ(r.Price, 89.9);
-    EXPECT_TRUE(goods::files::SetFieldNumber(r, FileField::Name, 123, &why));
+    EXPECT_TRUE(goods::files::SetFieldNumber(r, Field::Name, 123, &why));
     EXPECT_EQ(r.Name, "123");
-    EXPECT_TRUE(goods::files::SetFieldNumber(r, FileField::Sldsbl, 1, &why));
+    EXPECT_TRUE(goods::files::SetFieldNumber(r, Field::Sldsbl, 1, &why));
     EXPECT_TRUE(r.Sldsbl);
-    EXPECT_FALSE(goods::files::SetFieldBool(r, FileField::Price, true, &why));
-    EXPECT_EQ(goods::files::FindFileField(" reCNTdsbl "), FileField::Recntdsbl);
-    EXPECT_EQ(goods::files::FindFileField("chqty"), FileField::ChQty);
-    EXPECT_FALSE(goods::files::FindFileField("Код"));
+    EXPECT_FALSE(goods::files::SetFieldBool(r, Field::Price, true, &why));
+    EXPECT_EQ(goods::FindField(goods::files::TrimBlanks(" reCNTdsbl ")), Field::Recntdsbl);
+    EXPECT_EQ(goods::FindField(goods::files::TrimBlanks("chqty")), Field::ChQty);
+    EXPECT_FALSE(goods::FindField(goods::files::TrimBlanks("Код")));
 }
 
 TEST(FileText, TextFilesAndLines) {

@@ -10,14 +10,17 @@
 
 #include "files_python.h"
 #include "files_rows.h"
+#include "goods_csv.h"
+#include "goods_file_io.h"
 #include "goods_file_text.h"
+#include "goods_html.h"
 #include "goods_spreadsheet.h"
 #include "messages.h"
 #include "work_dir.h"
 
 namespace {
 
-using goods::files::FileField;
+using goods::Field;
 using goods::files::GoodsFileColumn;
 using goods::files::GoodsFileRow;
 using goods::files::GoodsImport;
@@ -26,8 +29,7 @@ using testing_support::WorkDir;
 
 std::vector<GoodsFileColumn> AllColumns() {
     std::vector<GoodsFileColumn> cols;
-    for (FileField f : goods::files::kFileGridOrder)
-        cols.push_back({f, "T-" + std::string(goods::files::FileFieldName(f))});
+    for (Field f : goods::kGridOrder) cols.push_back({f, "T-" + std::string(goods::FieldName(f))});
     return cols;
 }
 
@@ -59,7 +61,7 @@ std::vector<std::vector<std::string>> Dump(const std::string& file) {
 }
 
 // What openpyxl must show for one field of a record.
-std::string Expected(const GoodsFileRow& r, FileField f, std::size_t pos) {
+std::string Expected(const GoodsFileRow& r, Field f, std::size_t pos) {
     auto num = [](double v, const char* fmt) {
         return std::string("n:") + std::to_string(v) + ":" + fmt;  // compared as numbers
     };
@@ -69,23 +71,23 @@ std::string Expected(const GoodsFileRow& r, FileField f, std::size_t pos) {
         return num(static_cast<double>(*v), fmt);
     };
     switch (f) {
-        case FileField::ordnum:
+        case Field::ordnum:
             return num(static_cast<double>(pos), "General");
-        case FileField::Code:
+        case Field::Code:
             return integer(r.Code, "0");
-        case FileField::Barcode:
+        case Field::Barcode:
             return integer(r.Barcode, "0");
-        case FileField::Dep:
+        case Field::Dep:
             return integer(r.Dep, "General");
-        case FileField::Tax:
+        case Field::Tax:
             return integer(r.Tax, "General");
-        case FileField::Name:
+        case Field::Name:
             return r.Name.empty() ? "e:" : "s:" + r.Name;
-        case FileField::Price:
+        case Field::Price:
             return r.Price ? num(*r.Price, "0.00") : "e:";
-        case FileField::Qty:
+        case Field::Qty:
             return r.Qty ? num(*r.Qty, "0.000") : "e:";
-        case FileField::ChQty:
+        case Field::ChQty:
             return r.ChQty ? num(*r.ChQty, "0.000") : "e:";
         default:
             return "b:" + goods::files::FieldText(r, f);
@@ -122,13 +124,12 @@ TEST_P(XlsxExportTest, OpenpyxlSeesSheetHeaderCellsAndNumberFormats) {
     const auto sheet = Dump((dir.path() / "goods.xlsx").string());
     ASSERT_EQ(sheet.size(), rows.size() + 2);
     EXPECT_EQ(sheet[0], (std::vector<std::string>{"sheets", "Goods"}));
-    std::vector<FileField> shown;
+    std::vector<Field> shown;
     for (const auto& c : cols)
-        if (GetParam() == XlsxExport::ExcelC || c.field != FileField::ordnum)
-            shown.push_back(c.field);
+        if (GetParam() == XlsxExport::ExcelC || c.field != Field::ordnum) shown.push_back(c.field);
     ASSERT_EQ(sheet[1].size(), shown.size());
     for (std::size_t c = 0; c < shown.size(); ++c)
-        EXPECT_EQ(sheet[1][c], "s:" + std::string(goods::files::FileFieldName(shown[c])));
+        EXPECT_EQ(sheet[1][c], "s:" + std::string(goods::FieldName(shown[c])));
     for (std::size_t r = 0; r < rows.size(); ++r) {
         SCOPED_TRACE(r);
         ASSERT_EQ(sheet[r + 2].size(), shown.size());
@@ -160,8 +161,8 @@ INSTANTIATE_TEST_SUITE_P(BothExports, XlsxExportTest,
 TEST(XlsxExport, OnlyTheShownColumnsAreWritten) {
     WorkDir dir;
     const auto rows = testing_support::HardRows();
-    const std::vector<GoodsFileColumn> shown = {{FileField::Name, "Наименование"},
-                                                {FileField::Price, "Цена"}};
+    const std::vector<GoodsFileColumn> shown = {{Field::Name, "Наименование"},
+                                                {Field::Price, "Цена"}};
     ASSERT_TRUE(goods::files::WriteGoodsXlsx("g.xlsx", rows, shown, XlsxExport::Excel, nullptr));
     const auto sheet = Dump((dir.path() / "g.xlsx").string());
     ASSERT_GE(sheet.size(), 2u);
@@ -182,6 +183,31 @@ TEST(XlsxExport, AFailedWriteLeavesTheOldFile) {
     EXPECT_NE(error.find("goods.xlsx"), std::string::npos);
 }
 
+// The spreadsheet export ends where the CSV and HTML exports end: one writer, one message.
+TEST(XlsxExport, EndsAsTheOtherExportsDo) {
+    WorkDir dir;
+    const std::vector<GoodsFileRow> rows = testing_support::HardRows();
+    const goods::files::GoodsHtml html =
+        goods::files::GoodsHtmlLines(rows, AllColumns(), goods::files::HtmlOptions{});
+    auto expected = [](const char* path) {
+        std::string error;
+        EXPECT_FALSE(goods::files::WriteGoodsFile(path, "x", &error));
+        return error;
+    };
+    std::string xlsx, csv, htm;
+    EXPECT_FALSE(goods::files::WriteGoodsXlsx("no/dir/goods.xlsx", rows, AllColumns(),
+                                              XlsxExport::Excel, &xlsx));
+    EXPECT_FALSE(goods::files::WriteGoodsCsv("no/dir/Data.csv", rows, &csv));
+    EXPECT_FALSE(goods::files::WriteGoodsHtml("no/dir/goods.htm", html, &htm));
+    EXPECT_EQ(xlsx, expected("no/dir/goods.xlsx"));
+    EXPECT_EQ(csv, expected("no/dir/Data.csv"));
+    EXPECT_EQ(htm, expected("no/dir/goods.htm"));
+
+    ASSERT_TRUE(
+        goods::files::WriteGoodsXlsx("goods.xlsx", rows, AllColumns(), XlsxExport::Excel, &xlsx));
+    EXPECT_EQ(WorkDir::read("goods.xlsx").substr(0, 2), "PK");
+}
+
 TEST(Clipboard, TitlesThenOneLinePerRecordEveryCellEndedByTab) {
     GoodsFileRow a, b;
     a.Code = 5;
@@ -189,11 +215,11 @@ TEST(Clipboard, TitlesThenOneLinePerRecordEveryCellEndedByTab) {
     a.Price = 10.5;
     a.Div = true;
     b.Code = 6;
-    const std::vector<GoodsFileColumn> shown = {{FileField::ordnum, "№"},
-                                                {FileField::Code, "Код товара"},
-                                                {FileField::Name, "Наименование"},
-                                                {FileField::Price, "Цена"},
-                                                {FileField::Div, "Весовой"}};
+    const std::vector<GoodsFileColumn> shown = {{Field::ordnum, "№"},
+                                                {Field::Code, "Код товара"},
+                                                {Field::Name, "Наименование"},
+                                                {Field::Price, "Цена"},
+                                                {Field::Div, "Весовой"}};
     EXPECT_EQ(goods::files::GoodsClipboardText(std::vector{a, b}, shown),
               "№\tКод товара\tНаименование\tЦена\tВесовой\t\r\n"
               "1\t5\tЧай\t10.5\tTrue\t\r\n"

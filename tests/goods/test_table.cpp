@@ -105,6 +105,7 @@ TEST(GoodsFields, AreFoundInAnyCase) {
     EXPECT_EQ(goods::FindField("ordnum"), Field::ordnum);
     EXPECT_EQ(goods::FindField("Codes"), std::nullopt);
     EXPECT_EQ(goods::FindField(""), std::nullopt);
+    EXPECT_EQ(goods::FindField(" Code"), std::nullopt);  // a file header trims its cells itself
 }
 
 struct EditCase {

@@ -1,5 +1,5 @@
 # Report data files and the report grid (plain C++, built with and without Qt).
-foreach(name test_byte_reader test_report_grid test_report_readers)
+foreach(name test_report_grid test_report_readers)
   set(target reports_${name})
   add_executable(${target} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/common)

@@ -76,6 +76,17 @@ TEST(PageFile, OddByteAndBrokenSurrogateDoNotBreakReading) {
                                                            "b"}));
 }
 
+// The page files read UTF-8 with the program's one codec: each byte that is no part of a
+// character is one U+FFFD (the page files once made one of a whole broken sequence).
+TEST(PageFile, BrokenUtf8ShowsEveryBadByte) {
+    const std::string fffd = "\xEF\xBF\xBD";
+    EXPECT_EQ(DecodePageFile("\xEF\xBB\xBFh\r\na\xE2\x82"
+                             "b\r\n\xED\xA0\x80\r\n"),
+              (std::vector<std::string>{"h", "a" + fffd + fffd + "b", fffd + fffd + fffd}));
+    EXPECT_EQ(DecodePageFile(EncodePageFile({"h", "\xC0\xAF"})),
+              (std::vector<std::string>{"h", fffd + fffd}));
+}
+
 TEST(PageLayouts, LineCountsMembersAndHeaders) {
     struct Case {
         Page page;

@@ -1,10 +1,11 @@
+// The bounds-checked reader of byte images that the report files and goods viewers share.
 #include "byte_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-using reports::ByteReader;
+using ecr::ByteReader;
 
 TEST(ByteReader, ReadsLittleEndianFieldsInOrder) {
     const std::string b(
@@ -48,4 +49,14 @@ TEST(ByteReader, ARecordReaderEndsAtItsRecord) {
     EXPECT_THROW(rec.u8(), ByteReader::Truncated);
     EXPECT_EQ(r.i32(), 9);
     EXPECT_THROW(r.sub(1), ByteReader::Truncated);
+}
+
+TEST(ByteReader, RestTakesAShortLastRecordAsFarAsItGoes) {
+    const std::string b("abcdefg", 7);
+    ByteReader r(b);
+    EXPECT_EQ(r.rest(3), "abc");
+    EXPECT_EQ(r.rest(3), "def");
+    EXPECT_EQ(r.rest(3), "g");
+    EXPECT_TRUE(r.atEnd());
+    EXPECT_EQ(r.rest(3), "");
 }

@@ -1,7 +1,8 @@
-// Little-endian fields taken one after the other from a byte image (a report file, a
-// fiscal-memory record, a journal dump). Every read is checked against the end of the image:
-// a read that does not fit throws ByteReader::Truncated and moves nothing, so a short file can
-// never be read past its end. Readers that want to show what is whole test remaining() first.
+// Little-endian fields taken one after the other from a byte image (a report file, a goods
+// record file, a fiscal-memory record, a journal dump). Every read is checked against the end
+// of the image: a read that does not fit throws ByteReader::Truncated and moves nothing, so a
+// short file can never be read past its end. Readers that want to show what is whole test
+// remaining() first, or take what is left with rest().
 #pragma once
 
 #include <cstddef>
@@ -10,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace reports {
+namespace ecr {
 
 class ByteReader {
   public:
@@ -48,6 +49,8 @@ class ByteReader {
     void skip(std::size_t n) { take(n); }
 
     std::string_view bytes(std::size_t n) { return take(n); }
+    // Up to n bytes: all that remain when fewer do (a short last record).
+    std::string_view rest(std::size_t n) { return take(n < remaining() ? n : remaining()); }
     // The next n bytes as a reader of their own (one record of a file).
     ByteReader sub(std::size_t n) { return ByteReader(take(n)); }
 
@@ -76,4 +79,4 @@ class ByteReader {
     std::size_t pos_ = 0;
 };
 
-}  // namespace reports
+}  // namespace ecr
