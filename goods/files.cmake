@@ -30,7 +30,7 @@ target_link_libraries(goods_files PUBLIC goods_fields ecrlink texts_iface
 # sanitizers, whose reserved memory the helper's address-space limit would not hold.
 add_executable(talvexio-xls ${CMAKE_CURRENT_SOURCE_DIR}/xls_helper.c)
 target_link_libraries(talvexio-xls PRIVATE PkgConfig::FREEXL)
-if(TALVEXIO_SANITIZE)
+if(TALVEXIO_SANITIZE OR TALVEXIO_TSAN)
   target_compile_options(talvexio-xls PRIVATE -fno-sanitize=all)
   target_link_options(talvexio-xls PRIVATE -fno-sanitize=all)
 endif()

@@ -1,7 +1,7 @@
 // Runs a piece of a test in a child process under an address-space and a CPU-time limit, so a
 // reader that balloons or stalls fails the test instead of taking the machine. The child's exit
-// status is returned (128 + the signal when one ended it). Under AddressSanitizer, whose
-// reserved shadow memory no address-space limit holds, only the time is bounded.
+// status is returned (128 + the signal when one ended it). Under a sanitizer whose reserved
+// shadow memory no address-space limit holds, only the time is bounded.
 #pragma once
 
 #include <sys/resource.h>
@@ -11,19 +11,11 @@
 #include <cstdio>
 #include <functional>
 
+#include "sanitizers.h"
+
 namespace testing_support {
 
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr bool kMemoryBounded = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-inline constexpr bool kMemoryBounded = false;
-#else
-inline constexpr bool kMemoryBounded = true;
-#endif
-#else
-inline constexpr bool kMemoryBounded = true;
-#endif
+inline constexpr bool kMemoryBounded = !kShadowMemory;
 
 inline int RunBounded(const std::function<int()>& body, rlim_t memory_bytes, rlim_t cpu_seconds) {
     std::fflush(nullptr);

@@ -9,6 +9,7 @@
 
 #include "page_file.h"
 #include "profile_archive.h"
+#include "sanitizers.h"
 #include "profile_fixture.h"
 
 using namespace profiles;
@@ -357,9 +358,7 @@ TEST_F(ArchiveTest, SavingBesideLargeMembersKeepsThemAndAnyRefusalSaysWhy) {
 }
 
 TEST_F(ArchiveTest, MemoryRunningOutWhileLoadingIsAMessage) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer reserves more than any limit";
-#endif
+    if (testing_support::kShadowMemory) GTEST_SKIP() << "the sanitizer reserves more than any limit";
     const fs::path zip = s.work() / "12345.ZIP";
     // A page file of 48 MiB: under the member cap, but its lines need twice that again.
     makeZip(zip, {{"PgD.prf", std::string(size_t{48} << 20, 'a')}});

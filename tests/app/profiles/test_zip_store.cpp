@@ -10,6 +10,7 @@
 #include <random>
 
 #include "profile_fixture.h"
+#include "sanitizers.h"
 #include "zip_store.h"
 
 using namespace profiles;
@@ -265,17 +266,7 @@ TEST(ZipStore, MembersAreDeflated) {
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
+constexpr bool kShadowMemory = testing_support::kShadowMemory;
 
 // The process's address space now, in bytes.
 uint64_t addressSpace() {
@@ -386,7 +377,7 @@ TEST(ZipStore, InflatingEverythingIsCappedInTotal) {
 }
 
 TEST(ZipStore, ReplaceUnderAMemoryLimitNeedsNoRoomForTheMembers) {
-    if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer reserves more than any limit";
+    if (kShadowMemory) GTEST_SKIP() << "the sanitizer reserves more than any limit";
     Scratch s;
     const fs::path p = s.work() / "1.ZIP";
     makeInflating(p, 24, size_t{4} << 20);
@@ -404,7 +395,7 @@ TEST(ZipStore, ReplaceUnderAMemoryLimitNeedsNoRoomForTheMembers) {
 }
 
 TEST(ZipStore, MemoryRunningOutIsAnErrorNotTheEnd) {
-    if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer reserves more than any limit";
+    if (kShadowMemory) GTEST_SKIP() << "the sanitizer reserves more than any limit";
     Scratch s;
     const fs::path p = s.work() / "1.ZIP";
     makeInflating(p, 1, size_t{60} << 20);

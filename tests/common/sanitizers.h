@@ -1,0 +1,19 @@
+// Whether this build runs under a sanitizer that reserves shadow memory (AddressSanitizer,
+// ThreadSanitizer): no address-space limit holds such a process, so tests that set one skip it.
+#pragma once
+
+namespace testing_support {
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr bool kShadowMemory = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+inline constexpr bool kShadowMemory = true;
+#else
+inline constexpr bool kShadowMemory = false;
+#endif
+#else
+inline constexpr bool kShadowMemory = false;
+#endif
+
+}  // namespace testing_support
