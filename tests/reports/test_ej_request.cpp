@@ -146,12 +146,11 @@ class EjTransferTest : public testing_support::WorkDirTest {
 
     // Sends the request on the bulk path into "ej.bin" and renders the file.
     std::vector<std::string> fetch(const EjFlags& r) {
-        link->MkCmdFrame(reports::EjRequestPayload(r));
-        link->SaveFileName = std::string(reports::kEjFileName);
-        link->BulkNoSave = false;
-        EXPECT_EQ(link->BulkSendRcv(), 0);
+        const ecr::BulkResult result = reports::FetchJournal(*link, reports::EjRequestBody(r), {});
+        EXPECT_EQ(result.code, 0);
         std::vector<uint8_t> bytes;
         EXPECT_TRUE(reports::LoadFileBytes(reports::kEjFileName, bytes));
+        EXPECT_EQ(bytes, result.data);
         reports::JournalLines lines;
         EXPECT_EQ(reports::RenderJournal(bytes, {}, lines).end, reports::JournalEnd::Complete);
         std::vector<std::string> out;
