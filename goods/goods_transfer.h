@@ -1,10 +1,10 @@
 // The goods transfers with the register, run on the window's worker: the packet sender and the
 // write start of a goods write (SendPackets, StartPutPLU), the goods read ("57"), and the
 // deletion in the register. Every exchange is one EcrLink::Bulk call that names its reply file
-// (the single deletions go through ExecCmd); the transfer holds the link's exchange lock for its whole
-// run, so any other command meanwhile gets 308. It stops between packets once a stop is asked.
-// Feedback goes to a sink the window binds to its log, dialogs and status bar; its texts are code
-// page 1251, like the link's own lines.
+// (the single deletions go through ExecCmd); the transfer holds the link's exchange lock for its
+// whole run, so any other command meanwhile gets 308. It stops between packets once a stop is
+// asked. Feedback goes to a sink the window binds to its log, dialogs and status bar; its texts are
+// code page 1251, like the link's own lines.
 #pragma once
 
 #include <cstddef>

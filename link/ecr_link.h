@@ -53,11 +53,11 @@ struct BulkRequest {
 };
 
 struct BulkResult {
-    int32_t code = 0;       // 0, or the link's or the register's code
-    size_t received = 0;    // data bytes of the answer taken (0 when failed or stopped)
-    bool aborted = false;   // a refusal or error came, after data if received > 0
+    int32_t code = 0;      // 0, or the link's or the register's code
+    size_t received = 0;   // data bytes of the answer taken (0 when failed or stopped)
+    bool aborted = false;  // a refusal or error came, after data if received > 0
     bool fileWritten = false;
-    Bytes data;             // the answer's data, with keepData
+    Bytes data;  // the answer's data, with keepData
 };
 
 // What the link needs from its surroundings. Everything has a working default, so
@@ -138,10 +138,10 @@ class EcrLink {
     // --- one exchange at a time ---
     // ExecCmd runs under this lock and answers 308 at once, touching no state (LastErr
     // included), when another thread holds it or an exchange is running, so a command from the
-    // window never disturbs a running transfer. SendRcv and BulkSendRcv do not take the lock,
-    // only the busy flag for their one exchange: a worker that calls them itself takes
-    // LockExchange for its whole sequence. Refused with 308 they touch nothing either; the code
-    // is their return value.
+    // window never disturbs a running transfer. SendRcv, BulkSendRcv and Bulk do not take the
+    // lock, only the busy flag for their one exchange: a worker that calls them itself takes
+    // LockExchange for its whole sequence. Refused with 308 they touch nothing either (Bulk
+    // builds its frame only once admitted); the code is their return value.
     std::unique_lock<std::recursive_mutex> TryLockExchange() {
         return std::unique_lock<std::recursive_mutex>(exchange_mutex_, std::try_to_lock);
     }

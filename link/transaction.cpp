@@ -205,11 +205,6 @@ int32_t EcrLink::BulkSendRcv() {
 
 BulkResult EcrLink::Bulk(const BulkRequest& request) {
     BulkResult out;
-    std::string payload;
-    payload.reserve(request.prefix.size() + request.entry.size());
-    payload += request.prefix;
-    payload += request.entry;
-    MkCmdFrame(payload);
     bulk_request_ = &request;
     bulk_admitted_ = false;
     out.code = exchange(true);
@@ -262,6 +257,15 @@ int32_t EcrLink::exchange(bool bulk) {
     }
     if (!takeReady()) return 308;
     begin();
+    // A Bulk call's frame: built once the exchange is ours, so a refused call leaves TxBuf to
+    // the exchange that runs.
+    if (req) {
+        std::string payload;
+        payload.reserve(req->prefix.size() + req->entry.size());
+        payload += req->prefix;
+        payload += req->entry;
+        MkCmdFrame(payload);
+    }
     const std::shared_ptr<ByteSource> line = currentLine();
     if (!PortOpened || !line) {
         LastErr = 305;

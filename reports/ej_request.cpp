@@ -70,9 +70,10 @@ int EjRequestFromTexts(std::string_view rangeMode, bool whole, std::string_view 
     return 0;
 }
 
-ecr::BulkResult FetchJournal(ecr::EcrLink& link, std::string_view body,
-                             const std::function<void(size_t bytes, const std::string& status)>& progress,
-                             std::chrono::milliseconds every) {
+ecr::BulkResult FetchJournal(
+    ecr::EcrLink& link, std::string_view body,
+    const std::function<void(size_t bytes, const std::string& status)>& progress,
+    std::chrono::milliseconds every) {
     ecr::BulkRequest request;
     request.prefix = kEjCommand;
     request.entry = body;

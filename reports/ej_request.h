@@ -71,8 +71,9 @@ inline constexpr std::chrono::milliseconds kEjProgressEvery{100};
 // the last panel-1 text ("#<packets>" or the wait sign), at most every `every` while the answer
 // comes and once more at its end; it replaces the link's own status text for the transfer.
 // The caller holds the link's exchange.
-ecr::BulkResult FetchJournal(ecr::EcrLink& link, std::string_view body,
-                             const std::function<void(size_t bytes, const std::string& status)>& progress,
-                             std::chrono::milliseconds every = kEjProgressEvery);
+ecr::BulkResult FetchJournal(
+    ecr::EcrLink& link, std::string_view body,
+    const std::function<void(size_t bytes, const std::string& status)>& progress,
+    std::chrono::milliseconds every = kEjProgressEvery);
 
 }  // namespace reports

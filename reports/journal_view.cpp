@@ -34,12 +34,13 @@ struct Fetch {
 // worker with the link's exchange held.
 void transfer(app::JobContext& ctx, ecr::EcrLink& l, const std::string& body, Fetch& out,
               app::PageHost* form) {
-    ecr::BulkResult r = FetchJournal(l, body, [&ctx, form](size_t bytes, const std::string& packets) {
-        ctx.gui([form, bytes, packets] {
-            form->putSts(0, W(WMsg::EjBytesReceived).arg(bytes));
-            if (!packets.empty()) form->putSts(1, app::FromAnsi(packets));
+    ecr::BulkResult r =
+        FetchJournal(l, body, [&ctx, form](size_t bytes, const std::string& packets) {
+            ctx.gui([form, bytes, packets] {
+                form->putSts(0, W(WMsg::EjBytesReceived).arg(bytes));
+                if (!packets.empty()) form->putSts(1, app::FromAnsi(packets));
+            });
         });
-    });
     out.code = r.code;
     out.received = r.code == 0 ? r.received : 0;
     // The answer is the journal to show: it is what went into the file, and it never
