@@ -25,15 +25,16 @@ void BM_BulkAnswerOf5120Records(benchmark::State& state) {
     rig.simulator.script("57", sim::Answer::ok(data));
     bench_support::checkPauseByProbe(state, rig);
     const std::string payload = std::string("57") + std::string(8, '\0');
+    ecr::BulkRequest request;
+    request.prefix = payload;
+    request.keepData = true;
     for (auto _ : state) {
-        rig.link.MkCmdFrame(payload);
-        rig.link.KeepData = 'm';
-        rig.link.BulkNoSave = true;
         const std::size_t seen = bench_support::arrivalsSoFar(rig.simulator);
         const auto t0 = Clock::now();
-        const int32_t rc = rig.link.BulkSendRcv();
+        const ecr::BulkResult result = rig.link.Bulk(request);
+        const int32_t rc = result.code;
         const double measured = bench_support::secondsSince(t0);
-        if (rc != 0 || rig.link.RcvData != data) {
+        if (rc != 0 || result.data != data) {
             bench_support::fail(state, "transfer failed or its data differ: " + std::to_string(rc));
             continue;
         }

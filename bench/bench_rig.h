@@ -133,12 +133,10 @@ inline void checkPauseByProbe(benchmark::State& state, Rig& rig) {
     probe.refusal = sim::Answer::Refusal{sim::packet::kNak, 1};
     rig.simulator.script("PZ", probe);
     const std::size_t seen = arrivalsSoFar(rig.simulator);
-    rig.link.MkCmdFrame(std::string_view("PZ"));
-    rig.link.KeepData = 'm';
-    rig.link.BulkNoSave = true;
+    ecr::BulkRequest request;
+    request.prefix = "PZ";
     const auto sent = Clock::now();
-    const int32_t rc = rig.link.BulkSendRcv();
-    rig.link.RcvData.clear();
+    const int32_t rc = rig.link.Bulk(request).code;
     if (rc != 0) return fail(state, "the pause probe failed: " + std::to_string(rc));
     checkPause(state, rig.simulator, seen, sent, "probe_ack_after_frame_s");
 }

@@ -40,19 +40,39 @@ void check(bool ok) {
     if (!ok) std::abort();
 }
 
-// One exchange; the answer goes out once the frame has.
-int32_t run(World& w, bool bulk, const std::vector<uint8_t>& answer) {
+// One exchange (0 text, 1 bulk, 2 one Bulk call); the answer goes out once the frame has. A
+// Bulk call's data end up in RcvData here, so every kind is checked alike.
+int32_t run(World& w, int kind, const std::vector<uint8_t>& answer) {
     ecr::EcrLink& l = w.link;
     if (!l.PortOpened) l.OpenLine(w.line);
     w.line->clearWritten();
     w.line->answerNextFrame(answer);
-    l.KeepData = 'm';
-    l.NoSave = true;
-    l.BulkNoSave = true;
-    const int32_t rc = bulk ? l.BulkSendRcv() : l.SendRcv();
+    int32_t rc;
+    if (kind == 2) {
+        // Switches that would lose the data or write a file, were the call to follow them.
+        l.KeepData = 'x';
+        l.BulkNoSave = false;
+        l.SaveFileName = "/nonexistent-folder/reply.bin";
+        ecr::BulkRequest request;
+        request.prefix = "G";
+        request.entry = "S";
+        request.keepData = true;
+        ecr::BulkResult out = l.Bulk(request);
+        rc = out.code;
+        check(l.RcvData.empty());
+        check(!l.BulkNoSave && l.KeepData == 'x');
+        check(out.data.size() == out.received);
+        check(!out.fileWritten);
+        l.RcvData = std::move(out.data);
+    } else {
+        l.KeepData = 'm';
+        l.NoSave = true;
+        l.BulkNoSave = true;
+        rc = kind == 1 ? l.BulkSendRcv() : l.SendRcv();
+        check(!(kind == 1 ? l.BulkNoSave : l.NoSave));
+    }
     check(l.PortReady);
     check(rc == l.LastErr);
-    check(!(bulk ? l.BulkNoSave : l.NoSave));
     return rc;
 }
 
@@ -69,13 +89,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int32_t fail_writes =
         (steer & 0x40) ? (steer & 0x80 ? ecr::ByteSource::kGone : ecr::ByteSource::kFailed) : 0;
     ecr::EcrLink& l = w.link;
-    for (int bulk = 0; bulk < 2; ++bulk) {
+    for (int kind = 0; kind < 3; ++kind) {
+        const bool bulk = kind != 0;
         w.line->stop_after = stop ? steer & 0x0F : -1;
         w.line->reads = 0;
         w.line->failWhenEmpty(fail_reads ? ecr::ByteSource::kGone : 0);
         w.line->failWrites(fail_writes);
         l.StopReq = false;
-        const int32_t rc = run(w, bulk, answer);
+        const int32_t rc = run(w, kind, answer);
         if (fail_writes) {
             check(rc == 301);
             check(w.line->written().empty());
@@ -98,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         w.line->failWrites(0);
         l.StopReq = false;
         static const std::vector<uint8_t> good = {0x06, 0x05, 0x00, 0x00, 'o', 'k', '!', 0, 0};
-        check(run(w, bulk, good) == 0);
+        check(run(w, kind, good) == 0);
         check(l.RcvData == std::vector<uint8_t>({'o', 'k', '!'}));
     }
     return 0;

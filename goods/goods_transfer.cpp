@@ -31,27 +31,6 @@ void RemoveFile(const std::filesystem::path& file) {
     std::filesystem::remove(file, ec);
 }
 
-// While a read runs, the link's packet counter also tells how many records have come.
-class ReadProgress {
-  public:
-    ReadProgress(ecr::EcrLink& link, const TransferSink& sink)
-        : link_(link), saved_(link.hooks.status) {
-        if (!sink.progress) return;
-        link_.hooks.status = [this, &sink](int panel, const std::string& text) {
-            if (saved_) saved_(panel, text);
-            if (!text.empty() && text[0] == '#')
-                sink.progress(link_.RcvData.size() / ecr::kGoodRecSize, 0);
-        };
-    }
-    ~ReadProgress() { link_.hooks.status = std::move(saved_); }
-    ReadProgress(const ReadProgress&) = delete;
-    ReadProgress& operator=(const ReadProgress&) = delete;
-
-  private:
-    ecr::EcrLink& link_;
-    std::function<void(int, const std::string&)> saved_;
-};
-
 }  // namespace
 
 GoodsTransfer::GoodsTransfer(ecr::EcrLink& link, TransferSink sink)
@@ -73,9 +52,16 @@ void GoodsTransfer::status(const std::string& text) const {
     if (sink_.status) sink_.status(1, text);
 }
 
-int32_t GoodsTransfer::exchange(std::string_view payload) {
-    link_.MkCmdFrame(payload);
-    return link_.BulkSendRcv();
+ecr::BulkResult GoodsTransfer::exchange(std::string_view prefix, std::string_view entry,
+                                        const std::filesystem::path& reply,
+                                        std::function<void(const ecr::BulkProgress&)> progress) {
+    ecr::BulkRequest request;
+    request.prefix = prefix;
+    request.entry = entry;
+    request.replyFile = reply.string();
+    request.progress = std::move(progress);
+    if (sink_.stopped) request.stop = sink_.stopped;
+    return link_.Bulk(request);
 }
 
 SendOutcome GoodsTransfer::SendPackets(const std::string& prefix,
@@ -102,9 +88,10 @@ SendOutcome GoodsTransfer::SendPackets(const std::string& prefix,
             out.portLost = true;
             return out;
         }
+        // A write packet's answer is no file of the user's: nothing is saved.
+        const int32_t rc = exchange(prefix, entries[i], {}).code;
         payload = prefix;
         payload += entries[i];
-        const int32_t rc = exchange(payload);
         if (rc == kStopped) {
             // The link ended the exchange: the register may not have taken the packet.
             out.stopped = true;
@@ -160,7 +147,7 @@ SendOutcome GoodsTransfer::StartPutPLU(const std::vector<std::string>& records, 
         log(ecr::ErrCodeToStr(kStopped));
         return out;
     }
-    const int32_t rc = exchange(WholeBaseHeader(from));
+    const int32_t rc = exchange(WholeBaseHeader(from), {}, {}).code;
     link_.LastErr = 0;
     if (rc == kStopped) {
         out.stopped = true;
@@ -206,15 +193,14 @@ ReadOutcome GoodsTransfer::GetPLU(std::string_view first, std::string_view last,
     payload += ecr::IntToBin(from);
     payload += ecr::IntToBin(to);
     link_.GdsSelMode = 0;
-    link_.SaveFileName = file.string();
-    link_.BulkNoSave = false;
-    link_.KeepData = 'm';
-    int32_t rc;
-    {
-        ReadProgress progress(link_, sink_);
-        rc = exchange(payload);
-    }
-    link_.RcvData.clear();
+    std::function<void(const ecr::BulkProgress&)> progress;
+    if (sink_.progress)
+        progress = [this](const ecr::BulkProgress& p) {
+            // The packet counter also tells how many records have come.
+            if (p.status.starts_with('#')) sink_.progress(p.bytes / ecr::kGoodRecSize, 0);
+        };
+    const ecr::BulkResult result = exchange(payload, {}, file, std::move(progress));
+    const int32_t rc = result.code;
     if (rc == kStopped) {
         RemoveFile(file);
         out.status = ReadOutcome::Status::Stopped;
@@ -238,7 +224,7 @@ ReadOutcome GoodsTransfer::GetPLU(std::string_view first, std::string_view last,
     out.restBytes = static_cast<size_t>(size % ecr::kGoodRecSize);
     // The link takes data followed by a refusal as success; the register's code is in the log
     // already, and what came is named for what it is.
-    out.incomplete = link_.BulkAborted || out.restBytes != 0;
+    out.incomplete = result.aborted || out.restBytes != 0;
     if (sink_.progress) sink_.progress(out.records, out.records);
     if (out.incomplete)
         log(AnsiText(WMsg::GtIncomplete) + ": " + std::to_string(out.records) + " " +
@@ -303,12 +289,10 @@ DeleteOutcome GoodsTransfer::DeleteGoods(int mode, std::string_view barcode_text
         log(ecr::ErrCodeToStr(kStopped));
         return out;
     }
-    link_.SaveFileName = file.string();
-    link_.CurFileName = link_.SaveFileName;
-    link_.KeepData = 'm';
-    link_.BulkNoSave = false;
-    const int32_t rc = exchange(mode == 2 ? DeleteAllPayload() : DeleteRangePayload(first, last));
-    link_.RcvData.clear();
+    link_.CurFileName = file.string();
+    const ecr::BulkResult result =
+        exchange(mode == 2 ? DeleteAllPayload() : DeleteRangePayload(first, last), {}, file);
+    const int32_t rc = result.code;
     if (rc == kStopped) {
         RemoveFile(file);
         out.code = rc;
@@ -335,7 +319,7 @@ DeleteOutcome GoodsTransfer::DeleteGoods(int mode, std::string_view barcode_text
         error(304);
         return out;
     }
-    if (link_.BulkAborted)
+    if (result.aborted)
         log(AnsiText(WMsg::GtIncomplete) + ": " + std::to_string(entries.size()) + " " +
             ecr::Utf8ToCp1251(texts::WText(WMsg::GdsRecords)));
     for (const std::string& line : DeleteResultLines(entries)) log(line);

@@ -1,10 +1,10 @@
 // The goods transfers with the register, run on the window's worker: the packet sender and the
 // write start of a goods write (SendPackets, StartPutPLU), the goods read ("57"), and the
-// deletion in the register. Every exchange goes through EcrLink::MkCmdFrame and BulkSendRcv (the
-// single deletions through ExecCmd); the transfer holds the link's exchange lock for its whole
-// run, so any other command meanwhile gets 308. It stops between packets once a stop is asked.
-// Feedback goes to a sink the window binds to its log, dialogs and status bar; its texts are code
-// page 1251, like the link's own lines.
+// deletion in the register. Every exchange is one EcrLink::Bulk call that names its reply file
+// (the single deletions go through ExecCmd); the transfer holds the link's exchange lock for its
+// whole run, so any other command meanwhile gets 308. It stops between packets once a stop is
+// asked. Feedback goes to a sink the window binds to its log, dialogs and status bar; its texts are
+// code page 1251, like the link's own lines.
 #pragma once
 
 #include <cstddef>
@@ -92,7 +92,10 @@ class GoodsTransfer {
     void log(const std::string& line) const;
     void error(int32_t code) const;
     void status(const std::string& text) const;
-    int32_t exchange(std::string_view payload);
+    // One bulk transfer of prefix + entry; its data go to reply (none when empty).
+    ecr::BulkResult exchange(std::string_view prefix, std::string_view entry,
+                             const std::filesystem::path& reply,
+                             std::function<void(const ecr::BulkProgress&)> progress = {});
 
     ecr::EcrLink& link_;
     TransferSink sink_;

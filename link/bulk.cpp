@@ -3,17 +3,21 @@
 
 namespace ecr {
 
+void EcrLink::bulkStatus(size_t packets, const std::string& text) {
+    const BulkRequest* req = bulk_request_;
+    if (req && req->progress) req->progress(BulkProgress{packets, RcvData.size(), text});
+    if (!(req && req->progress && req->progressShowsStatus) && hooks.status) hooks.status(1, text);
+}
+
 EcrLink::Step EcrLink::BulkRcvPacket(ByteSource& line, int count, int& packets, char& sign,
                                      int32_t& code) {
     const int data = count > 6 ? count - 6 : 0;
-    auto status = [&](const std::string& text) {
-        if (hooks.status) hooks.status(1, text);
-    };
+    auto status = [&](const std::string& text) { bulkStatus(static_cast<size_t>(packets), text); };
     switch (RxBuf[0]) {
         case 0x06:
             ++packets;
-            status("#" + std::to_string(packets));
             if (RxBuf[3] != 0x18) appendData(data);
+            status("#" + std::to_string(packets));
             OkFlag = true;
             return Step::Stop;
         case 0x1D:

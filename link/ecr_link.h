@@ -30,6 +30,36 @@ inline constexpr size_t kMaxPayload = 251;
 uint16_t Crc16Byte(uint8_t b, uint16_t crc);
 uint16_t Crc16Buf(const uint8_t* bytes, size_t count);
 
+// How far a bulk transfer has come, after each of its packets.
+struct BulkProgress {
+    size_t packets = 0;       // answer packets so far ("#n" in status panel 1)
+    size_t bytes = 0;         // data bytes received so far
+    std::string_view status;  // the panel-1 text the packet gives: "#n" or the wait sign
+};
+
+// One bulk transfer with everything it depends on, so no switch another command left counts.
+struct BulkRequest {
+    std::string_view prefix;  // the command code and fixed fields
+    std::string_view entry;   // appended to prefix; the frame carries both
+    // The file the answer's data go to (created or replaced); empty: no reply file.
+    std::string replyFile;
+    bool keepData = false;  // the answer's data come back in BulkResult::data
+    // On the link's thread, after every packet.
+    std::function<void(const BulkProgress&)> progress;
+    // The callback shows the activity itself: the link's status hook is left out.
+    bool progressShowsStatus = false;
+    // Asked between packets and during waits, besides the link's StopReq.
+    std::function<bool()> stop;
+};
+
+struct BulkResult {
+    int32_t code = 0;      // 0, or the link's or the register's code
+    size_t received = 0;   // data bytes of the answer taken (0 when failed or stopped)
+    bool aborted = false;  // a refusal or error came, after data if received > 0
+    bool fileWritten = false;
+    Bytes data;  // the answer's data, with keepData
+};
+
 // What the link needs from its surroundings. Everything has a working default, so
 // plain C++ callers (tests, ecrcmd) can leave it alone; the window binds these to its
 // status bar and message log. They may be called from a worker thread.
@@ -97,15 +127,21 @@ class EcrLink {
     bool BulkNoSave = false;
     bool BulkAborted = false;
     std::string CurFileName;
+    // One transfer as the request says: frames prefix + entry, ignores KeepData, SaveFileName
+    // and BulkNoSave and leaves them and RcvData as they were. CurFileName becomes the reply
+    // file when one is written.
+    BulkResult Bulk(const BulkRequest& request);
+    // The frame already in TxBuf, with the link's own switches (KeepData, SaveFileName,
+    // BulkNoSave) and its data left in RcvData.
     int32_t BulkSendRcv();
 
     // --- one exchange at a time ---
     // ExecCmd runs under this lock and answers 308 at once, touching no state (LastErr
     // included), when another thread holds it or an exchange is running, so a command from the
-    // window never disturbs a running transfer. SendRcv and BulkSendRcv do not take the lock,
-    // only the busy flag for their one exchange: a worker that calls them itself takes
-    // LockExchange for its whole sequence. Refused with 308 they touch nothing either; the code
-    // is their return value.
+    // window never disturbs a running transfer. SendRcv, BulkSendRcv and Bulk do not take the
+    // lock, only the busy flag for their one exchange: a worker that calls them itself takes
+    // LockExchange for its whole sequence. Refused with 308 they touch nothing either (Bulk
+    // builds its frame only once admitted); the code is their return value.
     std::unique_lock<std::recursive_mutex> TryLockExchange() {
         return std::unique_lock<std::recursive_mutex>(exchange_mutex_, std::try_to_lock);
     }
@@ -216,6 +252,13 @@ class EcrLink {
     // The result code of a refusal or error packet of count bytes.
     int32_t refusalCode(int count) const;
     int32_t exchange(bool bulk);
+    // The request of the running Bulk call, or null.
+    const BulkRequest* bulk_request_ = nullptr;
+    bool bulk_admitted_ = false;  // the exchange began (was not turned away)
+    bool stopAsked() const {
+        return StopReq || (bulk_request_ && bulk_request_->stop && bulk_request_->stop());
+    }
+    void bulkStatus(size_t packets, const std::string& text);
     void appendData(int count);
 };
 

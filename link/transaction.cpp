@@ -89,7 +89,7 @@ std::chrono::milliseconds EcrLink::stopGrace() const {
 }
 
 bool EcrLink::stopDue() {
-    if (!StopReq) return false;
+    if (!stopAsked()) return false;
     const auto now = std::chrono::steady_clock::now();
     if (!grace_started_) {
         grace_started_ = true;
@@ -203,12 +203,36 @@ int32_t EcrLink::BulkSendRcv() {
     return exchange(true);
 }
 
+BulkResult EcrLink::Bulk(const BulkRequest& request) {
+    BulkResult out;
+    bulk_request_ = &request;
+    bulk_admitted_ = false;
+    out.code = exchange(true);
+    bulk_request_ = nullptr;
+    // Turned away, the state belongs to the exchange that runs.
+    if (!bulk_admitted_) return out;
+    out.received = RcvCount;
+    out.aborted = BulkAborted;
+    out.fileWritten = out.received > 0 && out.code == 0 && !request.replyFile.empty();
+    if (request.keepData && out.received > 0) out.data.swap(RcvData);
+    // A journal answer runs to megabytes: the link keeps none of it.
+    if (RcvData.capacity() > 65536)
+        RcvData = Bytes();
+    else
+        RcvData.clear();
+    return out;
+}
+
 // The text transaction and the bulk transfer are twins: they differ in their flags, in
 // what a packet does to the status bar, and in how a lost line is reported. The result is
 // kept here and reaches LastErr once, at the end.
 int32_t EcrLink::exchange(bool bulk) {
     bool& aborted = bulk ? BulkAborted : DevErr;
-    bool& no_save = bulk ? BulkNoSave : NoSave;
+    const BulkRequest* req = bulk ? bulk_request_ : nullptr;
+    bool request_no_save = req && req->replyFile.empty();
+    bool& no_save = req ? request_no_save : bulk ? BulkNoSave : NoSave;
+    const std::string& save_name = req ? req->replyFile : SaveFileName;
+    const bool keep = req ? req->keepData : KeepData == 'm';
     auto setOk = [&](bool ok) {
         if (bulk)
             OkFlag = ok;
@@ -216,6 +240,7 @@ int32_t EcrLink::exchange(bool bulk) {
             CmdOk = ok;
     };
     auto begin = [&] {
+        bulk_admitted_ = true;
         CmdResult.clear();
         RcvCount = 0;
         setOk(false);
@@ -232,6 +257,15 @@ int32_t EcrLink::exchange(bool bulk) {
     }
     if (!takeReady()) return 308;
     begin();
+    // A Bulk call's frame: built once the exchange is ours, so a refused call leaves TxBuf to
+    // the exchange that runs.
+    if (req) {
+        std::string payload;
+        payload.reserve(req->prefix.size() + req->entry.size());
+        payload += req->prefix;
+        payload += req->entry;
+        MkCmdFrame(payload);
+    }
     const std::shared_ptr<ByteSource> line = currentLine();
     if (!PortOpened || !line) {
         LastErr = 305;
@@ -245,7 +279,7 @@ int32_t EcrLink::exchange(bool bulk) {
     if (TxLen == 0) {
         // The frame builder refused an oversized payload: nothing goes out.
         rc = 302;
-    } else if (StopReq) {
+    } else if (stopAsked()) {
         stopped = true;  // nothing goes out
     } else {
         line->flush();
@@ -277,7 +311,7 @@ int32_t EcrLink::exchange(bool bulk) {
                 // A stop ends a long answer at its partial packet (left unacknowledged, so
                 // the register stops sending) and a wait once the grace is over; a closing
                 // packet is taken, so what the register confirmed counts.
-                if ((StopReq && RxBuf[0] == 0x1D) || (RxBuf[0] == 0x16 && stopDue())) {
+                if ((stopAsked() && RxBuf[0] == 0x1D) || (RxBuf[0] == 0x16 && stopDue())) {
                     stopped = true;
                     break;
                 }
@@ -296,13 +330,13 @@ int32_t EcrLink::exchange(bool bulk) {
                 setOk(true);
                 RcvCount = RcvData.size();
                 if (!no_save) {
-                    if (bulk) CurFileName = SaveFileName;
-                    if (!writeReplyFile(SaveFileName)) {
+                    if (bulk) CurFileName = save_name;
+                    if (!writeReplyFile(save_name)) {
                         rc = 312;
                         setOk(false);
                     }
                 }
-                if (KeepData != 'm') RcvData.clear();
+                if (!keep) RcvData.clear();
             } else if (!aborted) {
                 setOk(true);
                 rc = 0;

@@ -1,6 +1,7 @@
 #include "ej_request.h"
 
 #include "codecs.h"
+#include "journal_render.h"
 
 namespace reports {
 
@@ -67,6 +68,32 @@ int EjRequestFromTexts(std::string_view rangeMode, bool whole, std::string_view 
     }
     body = EjRequestBody(flags, whole, first, last);
     return 0;
+}
+
+ecr::BulkResult FetchJournal(
+    ecr::EcrLink& link, std::string_view body,
+    const std::function<void(size_t bytes, const std::string& status)>& progress,
+    std::chrono::milliseconds every) {
+    ecr::BulkRequest request;
+    request.prefix = kEjCommand;
+    request.entry = body;
+    request.replyFile = std::string(kEjFileName);
+    request.keepData = true;
+    std::string status;
+    auto last = std::chrono::steady_clock::now();
+    if (progress) {
+        request.progressShowsStatus = true;
+        request.progress = [&](const ecr::BulkProgress& p) {
+            status.assign(p.status);
+            const auto now = std::chrono::steady_clock::now();
+            if (now - last < every) return;
+            last = now;
+            progress(p.bytes, status);
+        };
+    }
+    ecr::BulkResult result = link.Bulk(request);
+    if (progress && result.code == 0) progress(result.received, status);
+    return result;
 }
 
 }  // namespace reports

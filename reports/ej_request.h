@@ -1,10 +1,14 @@
 // The journal request: the journal dialog's choice turned into its flags byte and results,
-// and the body of the "58" packet the bulk path sends for it.
+// the body of the "58" packet, and the transfer that sends it on the bulk path into "ej.bin".
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+
+#include "ecr_link.h"
 
 namespace reports {
 
@@ -58,5 +62,18 @@ std::string EjRequestPayload(const EjFlags& results);
 // out of order RangeStartAfterEnd and *bad empty).
 int EjRequestFromTexts(std::string_view rangeMode, bool whole, std::string_view rangeFrom,
                        std::string_view rangeTo, std::string& body, std::string* bad = nullptr);
+
+// How often the journal transfer reports its progress: every packet would flood the window.
+inline constexpr std::chrono::milliseconds kEjProgressEvery{100};
+
+// Sends the request (the payload after "58") as one bulk transfer into "ej.bin" of the current
+// folder, the answer kept in the result's data. progress gets the bytes received so far and
+// the last panel-1 text ("#<packets>" or the wait sign), at most every `every` while the answer
+// comes and once more at its end; it replaces the link's own status text for the transfer.
+// The caller holds the link's exchange.
+ecr::BulkResult FetchJournal(
+    ecr::EcrLink& link, std::string_view body,
+    const std::function<void(size_t bytes, const std::string& status)>& progress,
+    std::chrono::milliseconds every = kEjProgressEvery);
 
 }  // namespace reports

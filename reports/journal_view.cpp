@@ -7,9 +7,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
-#include <chrono>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <utility>
 
@@ -25,26 +23,6 @@ namespace {
 using app::W;
 using texts::WMsg;
 
-// How often the journal transfer shows its progress: every packet would flood the window.
-constexpr auto kProgressEvery = std::chrono::milliseconds(100);
-
-// Replaces the link's status hook for the length of one transfer (on the worker thread,
-// where the link calls it).
-class StatusHookSwap {
-  public:
-    using Fn = std::function<void(int, const std::string&)>;
-    StatusHookSwap(ecr::LinkHooks& hooks, Fn fn) : hooks_(hooks), saved_(std::move(hooks.status)) {
-        hooks_.status = std::move(fn);
-    }
-    ~StatusHookSwap() { hooks_.status = std::move(saved_); }
-    StatusHookSwap(const StatusHookSwap&) = delete;
-    StatusHookSwap& operator=(const StatusHookSwap&) = delete;
-
-  private:
-    ecr::LinkHooks& hooks_;
-    Fn saved_;
-};
-
 // What the journal request job hands back.
 struct Fetch {
     int32_t code = 0;
@@ -52,39 +30,23 @@ struct Fetch {
     std::shared_ptr<ecr::Bytes> data;  // the register's answer, when it brought any
 };
 
-// The request on the bulk path into "ej.bin", with the bytes received so far in the status
-// bar. Runs on the worker with the link's exchange held.
-void transfer(app::JobContext& ctx, ecr::EcrLink& l, const std::string& payload, Fetch& out,
+// The request into "ej.bin", with the bytes received so far in the status bar. Runs on the
+// worker with the link's exchange held.
+void transfer(app::JobContext& ctx, ecr::EcrLink& l, const std::string& body, Fetch& out,
               app::PageHost* form) {
-    auto show = [&ctx, form](size_t bytes, const std::string& packets) {
-        ctx.gui([form, bytes, packets] {
-            form->putSts(0, W(WMsg::EjBytesReceived).arg(bytes));
-            if (!packets.empty()) form->putSts(1, app::FromAnsi(packets));
+    ecr::BulkResult r =
+        FetchJournal(l, body, [&ctx, form](size_t bytes, const std::string& packets) {
+            ctx.gui([form, bytes, packets] {
+                form->putSts(0, W(WMsg::EjBytesReceived).arg(bytes));
+                if (!packets.empty()) form->putSts(1, app::FromAnsi(packets));
+            });
         });
-    };
-    std::string packets;
-    auto last = std::chrono::steady_clock::now();
-    StatusHookSwap swap(l.hooks, [&](int panel, const std::string& text) {
-        if (panel == 1) packets = text;  // "#<packets>", or the wait sign
-        const auto now = std::chrono::steady_clock::now();
-        if (now - last < kProgressEvery) return;
-        last = now;
-        show(l.RcvData.size(), packets);
-    });
-    l.MkCmdFrame(payload);
-    // Every switch the answer needs, whatever the command before left in them (a status read
-    // lets the link drop its data): into "ej.bin", and kept for the view.
-    l.SaveFileName = std::string(kEjFileName);
-    l.BulkNoSave = false;
-    l.KeepData = 'm';
-    out.code = l.BulkSendRcv();
-    out.received = out.code == 0 ? l.RcvCount : 0;
-    if (out.code == 0) show(out.received, packets);
+    out.code = r.code;
+    out.received = r.code == 0 ? r.received : 0;
     // The answer is the journal to show: it is what went into the file, and it never
-    // has to be read back. The link keeps none of it.
-    if (out.received > 0 && l.RcvData.size() == out.received)
-        out.data = std::make_shared<ecr::Bytes>(std::move(l.RcvData));
-    l.RcvData = ecr::Bytes();
+    // has to be read back.
+    if (out.received > 0 && r.data.size() == out.received)
+        out.data = std::make_shared<ecr::Bytes>(std::move(r.data));
 }
 
 QString JournalFileName() {
@@ -172,16 +134,15 @@ void JournalView::GetEJ1Click() {
         form_.msg_put(W(WMsg::FmWrongParam) + ": " + QString::fromStdString(bad));
         return;
     }
-    const std::string payload = std::string(kEjCommand) + body;
     auto out = std::make_shared<Fetch>();
     app::PageHost* form = &form_;
     const bool started = form_.startJob(
-        [this, out, payload, form](app::JobContext& ctx) {
+        [this, out, body, form](app::JobContext& ctx) {
             ecr::EcrLink& l = ctx.link;
             {
                 auto lock = l.TryLockExchange();
                 if (lock.owns_lock())
-                    transfer(ctx, l, payload, *out, form);
+                    transfer(ctx, l, body, *out, form);
                 else
                     out->code = 308;
             }

@@ -484,6 +484,60 @@ TEST_F(GoodsTransferTest, GetPluWritesGoodsEcrCsv) {
     EXPECT_EQ(error, Cp("Файл не найден - GoodsECR.bin"));
 }
 
+// Every goods transfer names its own reply file, whatever the command before left in the link's
+// switches: a read and a deletion write theirs in full, a write packet's answer goes to no file
+// (least of all the one the command before named).
+TEST_F(GoodsTransferTest, EachTransferKeepsItsFileWhateverTheCommandBeforeLeft) {
+    struct Before {
+        const char* what;
+        std::function<void()> run;
+    };
+    const Before befores[] = {
+        {"get_status;", [this] { exec("get_status;"); }},
+        {"get_last_receipt_number;", [this] { exec("get_last_receipt_number;"); }},
+        {"get_report; into x1.bin", [this] { exec("get_report;"); }},
+        {"a read with NoSave", [this] { exec("Get_PLU_info;1;"); }},
+        {"switches left at their worst",
+         [this] {
+             link->KeepData = 'x';
+             link->BulkNoSave = true;
+             link->NoSave = true;
+             link->SaveFileName = "x1.bin";
+         }},
+    };
+    sim::fillGoods(simulator->reg(), 4);
+    // A register that answers a write packet with data.
+    simulator->script(std::string(goods::kAddPrefix), sim::Answer::ok(sim::Bytes(12, 0x33)));
+    for (const Before& b : befores) {
+        SCOPED_TRACE(b.what);
+        writeFile("x1.bin", "report");
+        b.run();
+        const std::string report = readFile("x1.bin");
+
+        fb = Feedback{};
+        const ReadOutcome r = transfer().GetPLU("1", "999999", "plu.bin");
+        EXPECT_EQ(r.status, ReadOutcome::Status::Done);
+        EXPECT_EQ(r.records, 4u);
+        EXPECT_EQ(readFile("plu.bin").size(), 4u * ecr::kGoodRecSize);
+        EXPECT_FALSE(fb.progress.empty());
+
+        b.run();
+        fb = Feedback{};
+        const goods::SendOutcome w = transfer().SendPackets(goods::kAddPrefix, Records({7}));
+        EXPECT_EQ(w.taken, 1u);
+        EXPECT_EQ(readFile("x1.bin"), report);
+
+        b.run();
+        fb = Feedback{};
+        const goods::DeleteOutcome d = transfer().DeleteGoods(3, "", 0, 1, 2, dir.path());
+        EXPECT_TRUE(d.sent);
+        EXPECT_EQ(d.entries, 2u);
+        EXPECT_EQ(readFile("dltdplu3.bin").size(), 10u);
+        EXPECT_EQ(readFile("x1.bin"), report);
+        sim::fillGoods(simulator->reg(), 4);
+    }
+}
+
 TEST(GoodsBinView, A140ByteFileShowsTwoNumberedRowsAndAnEmptyOne) {
     WorkDir dir;
     writeFile("Goods.bin", ecr::GoodRecToBin(Rec(5)) + ecr::GoodRecToBin(Rec(6, 1500)));

@@ -633,3 +633,99 @@ TEST(PortErrors, UnknownOrMissingDeviceGives301WithTheCause) {
     EXPECT_FALSE(l.OpenCom());
     EXPECT_EQ(l.LastErr, 301);
 }
+
+namespace {
+
+// One Bulk call depends on nothing the commands before left in the link's switches, leaves
+// them and RcvData alone, and hands back what came.
+TEST_F(TransactionTest, BulkCallTakesItsOwnSwitchesAndLeavesTheLinksAlone) {
+    const std::filesystem::path other = dir / "other.bin";
+    struct Case {
+        const char* name;
+        bool reply;  // a reply file named
+        bool keep;
+    };
+    const Case cases[] = {
+        {"file and data", true, true},
+        {"file only", true, false},
+        {"data only", false, true},
+        {"neither", false, false},
+    };
+    simulator->script("B7", Answer::ok(pattern(253 * 2 + 5)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(file);
+        // What a status read or a text command to another file leaves behind.
+        link->KeepData = 'x';
+        link->BulkNoSave = !c.reply;
+        link->NoSave = true;
+        link->SaveFileName = other.string();
+        link->RcvData = Bytes{1, 2, 3};
+        link->CurFileName = "before";
+        record.status.clear();
+        std::vector<std::pair<size_t, size_t>> seen;
+        ecr::BulkRequest r;
+        r.prefix = "B";
+        r.entry = "7";
+        r.replyFile = c.reply ? file.string() : std::string();
+        r.keepData = c.keep;
+        r.progress = [&](const ecr::BulkProgress& p) { seen.emplace_back(p.packets, p.bytes); };
+        const ecr::BulkResult out = link->Bulk(r);
+        EXPECT_EQ(out.code, 0);
+        EXPECT_EQ(out.received, 253u * 2 + 5);
+        EXPECT_FALSE(out.aborted);
+        EXPECT_EQ(out.fileWritten, c.reply);
+        EXPECT_EQ(out.data, c.keep ? pattern(253 * 2 + 5) : Bytes());
+        EXPECT_EQ(std::filesystem::exists(file), c.reply);
+        if (c.reply) {
+            const Bytes want = pattern(253 * 2 + 5);
+            EXPECT_EQ(readFile(file), std::string(want.begin(), want.end()));
+        }
+        EXPECT_FALSE(std::filesystem::exists(other));
+        EXPECT_EQ(link->CurFileName, c.reply ? file.string() : std::string("before"));
+        EXPECT_EQ(link->KeepData, 'x');
+        EXPECT_EQ(link->BulkNoSave, !c.reply);
+        EXPECT_EQ(link->SaveFileName, other.string());
+        EXPECT_TRUE(link->RcvData.empty());
+        EXPECT_EQ(seen, (std::vector<std::pair<size_t, size_t>>{{1, 253}, {2, 506}, {3, 511}}));
+        // The link's own activity text still reaches the status bar.
+        std::vector<std::string> panel1;
+        for (auto& [panel, text] : record.status)
+            if (panel == 1) panel1.push_back(text);
+        EXPECT_EQ(panel1, (std::vector<std::string>{"#1", "#2", "#3"}));
+    }
+    EXPECT_EQ(payloads(), std::vector<std::string>(4, "B7"));
+}
+
+TEST_F(TransactionTest, BulkProgressMayTakeOverTheStatusAndItsStopEndsTheTransfer) {
+    simulator->script("B7", Answer::ok(pattern(253 * 3 + 5)));
+    ecr::BulkRequest r;
+    r.prefix = "B7";
+    r.replyFile = file.string();
+    r.keepData = true;
+    r.progressShowsStatus = true;
+    std::vector<std::string> texts;
+    bool stop = false;
+    r.progress = [&](const ecr::BulkProgress& p) {
+        texts.emplace_back(p.status);
+        stop = p.packets >= 2;
+    };
+    r.stop = [&] { return stop; };
+    const ecr::BulkResult out = link->Bulk(r);
+    EXPECT_EQ(out.code, 314);
+    EXPECT_EQ(out.received, 0u);
+    EXPECT_TRUE(out.data.empty());
+    EXPECT_FALSE(out.fileWritten);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(texts, (std::vector<std::string>{"#1", "#2"}));
+    for (auto& [panel, text] : record.status) EXPECT_NE(panel, 1) << text;
+    EXPECT_FALSE(link->StopReq);
+    // The port stays open and the next transfer runs whole.
+    stop = false;
+    r.stop = {};
+    texts.clear();
+    EXPECT_EQ(link->Bulk(r).data, pattern(253 * 3 + 5));
+    EXPECT_EQ(texts.back(), "#4");
+}
+
+}  // namespace

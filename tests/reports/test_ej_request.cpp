@@ -2,6 +2,9 @@
 // bulk path to the simulated register with its answer rendered.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -146,12 +149,11 @@ class EjTransferTest : public testing_support::WorkDirTest {
 
     // Sends the request on the bulk path into "ej.bin" and renders the file.
     std::vector<std::string> fetch(const EjFlags& r) {
-        link->MkCmdFrame(reports::EjRequestPayload(r));
-        link->SaveFileName = std::string(reports::kEjFileName);
-        link->BulkNoSave = false;
-        EXPECT_EQ(link->BulkSendRcv(), 0);
+        const ecr::BulkResult result = reports::FetchJournal(*link, reports::EjRequestBody(r), {});
+        EXPECT_EQ(result.code, 0);
         std::vector<uint8_t> bytes;
         EXPECT_TRUE(reports::LoadFileBytes(reports::kEjFileName, bytes));
+        EXPECT_EQ(bytes, result.data);
         reports::JournalLines lines;
         EXPECT_EQ(reports::RenderJournal(bytes, {}, lines).end, reports::JournalEnd::Complete);
         std::vector<std::string> out;
@@ -170,6 +172,56 @@ TEST_F(EjTransferTest, TheRegistersAnswerRendersWhole) {
     EXPECT_EQ(fetch(r), (std::vector<std::string>{"81; Flags(Hex)", "FA;0;5;",
                                                   "F0;0;1;1.500;2;197121;4;12.50;3;"}));
     EXPECT_EQ(sent(), (std::vector<std::string>{"58`", "58<81><05><00><00><00><05><00><00><00>"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The journal request writes "ej.bin" and keeps its answer whatever the command before left in
+// the link's switches (a status read drops its data, a report names another file).
+TEST_F(EjTransferTest, TheJournalKeepsItsFileAndDataAfterAnyCommand) {
+    struct Before {
+        const char* what;
+        std::function<void()> run;
+    };
+    const Before befores[] = {
+        {"nothing", [] {}},
+        {"get_status;", [this] { exec("get_status;"); }},
+        {"get_last_receipt_number;", [this] { exec("get_last_receipt_number;"); }},
+        {"get_report; into x1.bin", [this] { exec("get_report;"); }},
+        {"a read with NoSave", [this] { exec("Get_PLU_info;1;"); }},
+        {"switches left at their worst",
+         [this] {
+             link->KeepData = 'x';
+             link->BulkNoSave = true;
+             link->SaveFileName = "x1.bin";
+         }},
+    };
+    EjFlags r;
+    ASSERT_TRUE(reports::EjFlagsAccept({EjRange::Whole, true, true, false, 0, 0}, r));
+    std::vector<uint8_t> first;
+    for (const Before& b : befores) {
+        SCOPED_TRACE(b.what);
+        std::filesystem::remove(reports::kEjFileName);
+        b.run();
+        std::vector<size_t> seen;
+        const ecr::BulkResult out = reports::FetchJournal(
+            *link, reports::EjRequestBody(r),
+            [&](size_t bytes, const std::string&) { seen.push_back(bytes); },
+            std::chrono::milliseconds(0));
+        EXPECT_EQ(out.code, 0);
+        EXPECT_GT(out.received, 0u);
+        EXPECT_EQ(out.data.size(), out.received);
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(reports::LoadFileBytes(reports::kEjFileName, bytes));
+        EXPECT_EQ(bytes, out.data);
+        if (first.empty()) first = bytes;
+        EXPECT_EQ(bytes, first);
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.back(), out.received);
+        EXPECT_TRUE(link->RcvData.empty());
+    }
 }
 
 }  // namespace
