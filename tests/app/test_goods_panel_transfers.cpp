@@ -61,7 +61,7 @@ class Window {
         fx.child<QCheckBox>("cb_Reprt")->setChecked(true);
         fx.child<QRadioButton>("rb_goods_rep")->click();
         fx.desktop.onModal = [this](QDialog& box) {
-            if (auto* range = qobject_cast<goods::TForm3*>(&box)) {
+            if (auto* range = qobject_cast<app::TForm3*>(&box)) {
                 range->findChild<QPushButton*>("bt_Ok")->click();
             } else if (auto* wrt = qobject_cast<goods::TWrtGds*>(&box)) {
                 wrt->findChild<QPushButton*>(confirmWrite ? "Button1" : "Button2")->click();

@@ -43,7 +43,7 @@ struct Answers {
 
 void answerModals(Fixture& fx, Answers& a) {
     fx.desktop.onModal = [&a](QDialog& box) {
-        if (auto* range = qobject_cast<goods::TForm3*>(&box)) {
+        if (auto* range = qobject_cast<app::TForm3*>(&box)) {
             range->findChild<QPushButton*>("bt_Ok")->click();
         } else if (auto* wrt = qobject_cast<goods::TWrtGds*>(&box)) {
             if (!a.confirmWrite) {
