@@ -34,6 +34,7 @@
 #include "cds_file.h"
 #include "goods_templates.h"
 #include "page_host.h"
+#include "pult.h"
 #include "result_codes.h"
 
 namespace goods {
@@ -189,6 +190,7 @@ GoodsPage::GoodsPage(app::PageHost& form, QWidget* parent) : QWidget(parent), fo
     v->addWidget(DBGrid2);
     v->addWidget(DBCheckBox1);
     buildMenus();
+    Pult = new TPult(form_.dialogParent());
 
     // The register buttons of the block rest while a job runs.
     connect(&form_.jobs(), &app::JobRunner::jobStarted, this, &GoodsPage::gdbpButtons);

@@ -1,7 +1,7 @@
 // The goods page DBsheet: the local goods table with its file, the grid DBGrid1 over it with
 // check boxes, sort, column menus and selection, the filter panel and dialog, the navigator,
-// the goods-base parameters block, and the controls of the goods transfers, which other parts
-// of the window bind (they find them here by their names).
+// the goods-base parameters block, the field-visibility strip Pult, and the controls of the
+// goods transfers, which other parts of the window bind (they find them here by their names).
 #pragma once
 
 #include <QPointer>
@@ -36,6 +36,7 @@ class PageHost;
 namespace goods {
 
 class GridDelegate;
+class TPult;
 
 class GoodsPage : public QWidget {
     Q_OBJECT
@@ -210,6 +211,8 @@ class GoodsPage : public QWidget {
     QAction* PrepareDatawithquantity1 = nullptr;
     QAction* PutQty1 = nullptr;
     QAction* PrepareData1 = nullptr;
+    // The field-visibility strip, created with the page and shown by no control.
+    TPult* Pult = nullptr;
 
   signals:
     // The table is about to be connected or disconnected: the spreadsheet import lets go of

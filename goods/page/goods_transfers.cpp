@@ -30,6 +30,7 @@
 #include "goods_text.h"
 #include "grid_sort.h"
 #include "page_host.h"
+#include "pult.h"
 #include "result_codes.h"
 #include "wrt_gds.h"
 
@@ -410,6 +411,7 @@ void GoodsTransfers::PrepareDatawithquantity1Click() {
                 break;
         }
     }
+    page_.Pult->presetQuantityView();
 }
 
 void GoodsTransfers::PutQty1Click() {

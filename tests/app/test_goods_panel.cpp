@@ -238,7 +238,7 @@ void GoodsPanelTest::separatedOutputViewer() {
 
 void GoodsPanelTest::strip() {
     Window w;
-    auto* pult = w.fx.child<reports::TPult>("Pult");
+    auto* pult = w.fx.child<goods::TPult>("Pult");
     QVERIFY(pult);
     QVERIFY(!pult->isVisible());  // no control shows it
     QVERIFY(pult->windowFlags() & Qt::WindowStaysOnTopHint);

@@ -19,6 +19,7 @@
 #include "goods_packets.h"
 #include "goods_page.h"
 #include "goods_transfers.h"
+#include "pult.h"
 #include "range_dialog.h"
 #include "reg_goods.h"
 #include "result_codes.h"
@@ -282,6 +283,12 @@ void GoodsTransfersTest::quantityViewSendsChangedQuantities() {
     goods::GoodsPage* page = f.goodsPage();
     page->bt_chQty->click();
     QCOMPARE(page->visibleColumnCount(), 5);
+    // The field strip records the hidden fields (a ticked box is a hidden field).
+    QStringList hidden;
+    for (QCheckBox* b : page->Pult->boxes)
+        if (b->isChecked()) hidden << b->objectName();
+    QCOMPARE(hidden, (QStringList{"cbDEP", "cbPRICE", "cbBARCODE", "cbQTY", "cbTAX", "cbDIV",
+                                  "cbSLDSBL", "cbRECNTDSBL", "cbSNGLSL"}));
     const size_t before = fx.simulator->frames().size();
     page->Button4->click();
     QVERIFY(fx.idle());
