@@ -286,10 +286,6 @@ void GoodsFilesUi::bt_loadtodbfromClick() {
     popup(mn_LoadDataFrom);
 }
 
-void GoodsFilesUi::mn_SvDataAsClick() {
-    popup(mn_SvDataAs);
-}
-
 // --- "Зберегти як" ---
 
 void GoodsFilesUi::exportPacket(const char* filter, const char* proposed, const char* ext,

@@ -45,7 +45,6 @@ class GoodsFilesUi : public QObject {
     // --- the buttons ---
     void bt_DBsvasClick();
     void bt_loadtodbfromClick();
-    void mn_SvDataAsClick();  // bound to nothing
 
     // --- "Зберегти як" ---
     void svAscdsClick();

@@ -1010,9 +1010,6 @@ void GoodsPage::MenuItem17Click() {
 void GoodsPage::Offfilter1Click() {
     filterOff(false);
 }
-void GoodsPage::off1Click() {
-    filterOff(false);
-}
 void GoodsPage::MenuItem30Click() {
     filterOff(false);
 }

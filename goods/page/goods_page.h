@@ -88,7 +88,6 @@ class GoodsPage : public QWidget {
     void MenuItem16Click();  // quantity filter
     void MenuItem17Click();  // filter off
     void Offfilter1Click();
-    void off1Click();
     void MenuItem30Click();
     void MenuItem12Click();  // filter off with the record count
     void FieldX1Click();
