@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "goods_file_row.h"
+#include "goods_page.h"
 
 class QAction;
 class QMenu;
@@ -23,8 +24,6 @@ class PageHost;
 }
 
 namespace goods {
-
-class GoodsPage;
 
 class GoodsFilesUi : public QObject {
     Q_OBJECT
@@ -110,6 +109,7 @@ class GoodsFilesUi : public QObject {
 
     app::PageHost& form_;
     GoodsPage& page_;
+    const GoodsPage::FileControls c_;
     Hooks hooks_;
     bool busy_ = false;
     bool hidden_ = false;

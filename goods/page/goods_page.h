@@ -108,9 +108,7 @@ class GoodsPage : public QWidget {
     // deletion takes its mode from here when it starts.
     int takeGdsSelMode();
 
-    // --- goods-base parameters ---
-    void bt_getdbpClick();
-    void bt_setdbpClick();
+    // --- goods-base parameters (their register jobs are the transfers') ---
     void cb_setdbpClick();
     void cb_baseetcClick();
     void bt_seldeseldbClick();
@@ -120,6 +118,64 @@ class GoodsPage : public QWidget {
     void DBNavigator2Click(NavBtn button);
     // The navigator's delete of the current record (with its confirmation when asked).
     void deleteCurrentRecord(bool confirm);
+
+    // The controls the register transfers bind and read (GoodsTransfers).
+    struct TransferControls {
+        QFrame* Panel27;
+        QPushButton* Button2;
+        QPushButton* Button4;
+        QToolButton* bt_combGet;
+        QToolButton* bt_combPut;
+        QPushButton* bt_mkorputbindata;
+        QPushButton* bt_chQty;
+        QToolButton* bt_putqty;
+        QWidget* DBNavigator2;
+        QCheckBox* cbfltronoff;
+        QTableView* DBGrid1;
+        QGroupBox* gr_setdbp;
+        QSpinBox* SpinEdit10;
+        QSpinBox* SpinEdit11;
+        QCheckBox* glbldsblrecnt1;
+        QPushButton* bt_getdbp;
+        QPushButton* bt_setdbp;
+        QCheckBox* cb_dltgds;
+        QGroupBox* gr_dltgds;
+        QRadioButton* rb_codeNum;
+        QRadioButton* rb_barcode;
+        QRadioButton* rb_coderange;
+        QRadioButton* rb_total;
+        QSpinBox* spe_codeNum;
+        QSpinBox* spe_coderange1;
+        QSpinBox* spe_coderange2;
+        QLineEdit* barcodedlt;
+        QPushButton* bt_dltgds;
+        QCheckBox* cb_wrbase;
+        QGroupBox* gr_wrbase;
+        QPushButton* bt_mkdatabin;
+        QPushButton* bt_putbasebin;
+        QMenu* mn_goodsbinio;
+        QMenu* mn_putQty;
+        QAction* RcrdsDlt;
+        QAction* MenuItem15;
+        QAction* chqty1;
+        QAction* Prepare1;
+        QAction* puttoECR1;
+        QAction* PrepareDatawithquantity1;
+        QAction* PutQty1;
+        QAction* PrepareData1;
+        TPult* Pult;
+    };
+    TransferControls transferControls() const;
+    // The controls the goods files bind and read (GoodsFilesUi).
+    struct FileControls {
+        QPushButton* bt_DBsvas;
+        QPushButton* bt_loadtodbfrom;
+        QPushButton* bt1;
+        QCheckBox* cbfltronoff;
+        QWidget* DBNavigator2;
+        QTableView* DBGrid1;
+    };
+    FileControls fileControls() const;
 
     // --- state of the grid ---
     SortState sort;         // SortAsc, SortField, SortDir

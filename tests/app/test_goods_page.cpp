@@ -23,6 +23,7 @@
 #include "cds_file.h"
 #include "form_fixture.h"
 #include "goods_page.h"
+#include "goods_transfers.h"
 #include "reg_tables.h"
 #include "result_codes.h"
 #include "sim_bytes.h"
@@ -1073,7 +1074,7 @@ void GoodsPageTest::baseParamsWrite() {
         page.SpinEdit10->setValue(c.lo);
         page.SpinEdit11->setValue(c.hi);
         const size_t frames = fx.simulator->frames().size();
-        page.bt_setdbpClick();
+        fx.form->goodsTransfers()->bt_setdbpClick();
         QVERIFY(fx.idle());
         QVERIFY(fx.desktop.messages.isEmpty());
         QCOMPARE(f.link().CmdLine,
@@ -1111,7 +1112,7 @@ void GoodsPageTest::baseParamsFailures() {
     fx.simulator->script(std::string("00\x0f\x00\x00\x00", 6), sim::Answer::nak(21));
     page.SpinEdit10->setValue(5);
     const size_t frames = fx.simulator->frames().size();
-    page.bt_setdbpClick();
+    fx.form->goodsTransfers()->bt_setdbpClick();
     QVERIFY(fx.idle());
     QCOMPARE(fx.simulator->frames().size(), frames + 1);
     QCOMPARE(f.link().CmdLine, std::string("write_table;15;0;0"));
@@ -1121,7 +1122,7 @@ void GoodsPageTest::baseParamsFailures() {
     // The port closed: the read shows the text of 305 and changes nothing.
     f.bt_DiscnctClick();
     page.SpinEdit10->setValue(7);
-    page.bt_getdbpClick();
+    fx.form->goodsTransfers()->bt_getdbpClick();
     QVERIFY(fx.idle());
     QCOMPARE(fx.desktop.messages.last().text, app::FromAnsi(ecr::ErrCodeToStr(305)));
     QCOMPARE(page.SpinEdit10->value(), 7);
