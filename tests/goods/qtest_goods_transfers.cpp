@@ -1,4 +1,4 @@
-// The goods page's transfers in the window: the read with its clear-or-append question, the goods
+// The goods page's transfers on the light host: the read with its clear-or-append question, the goods
 // write from the table and from a file, a second press while a write runs, a stop in the middle,
 // the file dialog's filter, the quantity send and the whole-base deletion's question.
 #include <QCheckBox>
@@ -14,7 +14,7 @@
 #include <QtTest>
 
 #include "codecs.h"
-#include "form_fixture.h"
+#include "goods_page_fixture.h"
 #include "good_rec.h"
 #include "goods_packets.h"
 #include "goods_page.h"
@@ -25,8 +25,9 @@
 #include "result_codes.h"
 #include "wrt_gds.h"
 
-using testing_app::Fixture;
-using testing_app::iniFor;
+using testing_goods::PageHostFixture;
+using testing_host::readFile;
+using testing_host::writeFile;
 
 namespace {
 
@@ -42,7 +43,7 @@ struct Answers {
     bool typeCancel = false;
 };
 
-void answerModals(Fixture& fx, Answers& a) {
+void answerModals(PageHostFixture& fx, Answers& a) {
     fx.desktop.onModal = [&a](QDialog& box) {
         if (auto* range = qobject_cast<app::TForm3*>(&box)) {
             range->findChild<QPushButton*>("bt_Ok")->click();
@@ -90,7 +91,7 @@ goods::GoodsRecord Good(int code, const char* chqty = "0") {
     return r;
 }
 
-std::vector<std::string> payloadsFrom(Fixture& fx, size_t first) {
+std::vector<std::string> payloadsFrom(PageHostFixture& fx, size_t first) {
     std::vector<std::string> out;
     const auto frames = fx.simulator->frames();
     for (size_t i = first; i < frames.size(); ++i)
@@ -121,16 +122,11 @@ class GoodsTransfersTest : public QObject {
     void writeOptionsDialog();
 
   private:
-    // A window connected to the register, its goods table open with `local` records.
-    app::TForm1& connected(Fixture& fx, const std::vector<goods::GoodsRecord>& local = {}) {
-        auto& f = fx.openWith(iniFor(fx.device(), ""));
-        f.bt_ConncktClick();
-        if (!fx.idle()) qFatal("no connection");
-        goods::GoodsPage* page = f.goodsPage();
-        page->bt_dataonClick();
-        page->table().AppendRecords(local);
-        fx.desktop.messages.clear();
-        return f;
+    // The page connected to the register, its goods table open with `local` records.
+    PageHostFixture& connected(PageHostFixture& fx,
+                               const std::vector<goods::GoodsRecord>& local = {}) {
+        fx.open(local);
+        return fx;
     }
 };
 
@@ -144,7 +140,7 @@ void GoodsTransfersTest::readAsksToClearOrAppend_data() {
 void GoodsTransfersTest::readAsksToClearOrAppend() {
     QFETCH(bool, clear);
     QFETCH(int, records);
-    Fixture fx;
+    PageHostFixture fx;
     sim::fillGoods(fx.simulator->reg(), 3);
     auto& f = connected(fx, {Good(900), Good(901)});
     Answers a;
@@ -161,8 +157,8 @@ void GoodsTransfersTest::readAsksToClearOrAppend() {
     QCOMPARE(static_cast<int>(t.RecordCount()), records);
     QCOMPARE(t.Record(t.RecordCount() - 1).Code().value_or(0), int64_t{3});
     QVERIFY(!t.Record(t.RecordCount() - 1).X());
-    QCOMPARE(testing_app::readFile(fx.path("plu.bin")).size(), size_t{210});
-    const std::string txt = testing_app::readFile(fx.path("plu.txt"));
+    QCOMPARE(readFile(fx.path("plu.bin")).size(), size_t{210});
+    const std::string txt = readFile(fx.path("plu.txt"));
     QCOMPARE(std::count(txt.begin(), txt.end(), '\n'), 3L);
     QVERIFY(f.logLines().contains("3 " + ansi("записей")));
     QVERIFY(f.logLines().contains(
@@ -172,14 +168,14 @@ void GoodsTransfersTest::readAsksToClearOrAppend() {
 }
 
 void GoodsTransfersTest::secondPressWhileAWriteRuns() {
-    Fixture fx;
+    PageHostFixture fx;
     std::vector<goods::GoodsRecord> local;
     for (int c = 1; c <= 20; ++c) local.push_back(Good(c));
     auto& f = connected(fx, local);
     Answers a;
     answerModals(fx, a);
     goods::GoodsPage* page = f.goodsPage();
-    QSignalSpy started(&f, &app::TForm1::jobStarted);
+    QSignalSpy started(&f.jobs(), &app::JobRunner::jobStarted);
     const size_t before = fx.simulator->frames().size();
     page->Button4->click();
     QVERIFY(f.jobRunning());
@@ -206,7 +202,7 @@ void GoodsTransfersTest::secondPressWhileAWriteRuns() {
 }
 
 void GoodsTransfersTest::stopMidTransfer() {
-    Fixture fx;
+    PageHostFixture fx;
     std::vector<goods::GoodsRecord> local;
     for (int c = 1; c <= 60; ++c) local.push_back(Good(c));
     auto& f = connected(fx, local);
@@ -231,7 +227,7 @@ void GoodsTransfersTest::stopMidTransfer() {
 }
 
 void GoodsTransfersTest::fileDialogFilterMatchesAnyCase() {
-    Fixture fx;
+    PageHostFixture fx;
     auto& f = connected(fx, {Good(11), Good(12)});
     Answers a;
     answerModals(fx, a);
@@ -240,7 +236,7 @@ void GoodsTransfersTest::fileDialogFilterMatchesAnyCase() {
     QVERIFY(page->bt_mkdatabin->isEnabled() && page->bt_putbasebin->isEnabled());
     page->bt_mkdatabin->click();  // writes "Goods.bin"
     QVERIFY(QFile::exists(fx.path("Goods.bin")));
-    testing_app::writeFile(fx.path("other.bin"), std::string(70, 'x'));
+    writeFile(fx.path("other.bin"), std::string(70, 'x'));
     a.file = fx.path("Goods.bin");
     a.wholeBase = true;
     a.from = 1;
@@ -256,17 +252,17 @@ void GoodsTransfersTest::fileDialogFilterMatchesAnyCase() {
 }
 
 void GoodsTransfersTest::wrongGoodsFileSizes() {
-    Fixture fx;
+    PageHostFixture fx;
     auto& f = connected(fx);
     Answers a;
     answerModals(fx, a);
     const size_t before = fx.simulator->frames().size();
-    testing_app::writeFile(fx.path("goods141.bin"), std::string(141, 'x'));
+    writeFile(fx.path("goods141.bin"), std::string(141, 'x'));
     a.file = fx.path("goods141.bin");
     f.goodsTransfers()->bt_putbasebinClick();
     QCOMPARE(fx.dialogTexts(), QStringList{ansi("Неправильный файл ") + a.file + "; fs=141"});
     fx.desktop.messages.clear();
-    testing_app::writeFile(fx.path("goods0.bin"), "");
+    writeFile(fx.path("goods0.bin"), "");
     a.file = fx.path("goods0.bin");
     f.goodsTransfers()->puttoECR1Click();
     QCOMPARE(fx.dialogTexts(), (QStringList{ansi("Количество товаров для кассы: : 0"), "No Data"}));
@@ -275,7 +271,7 @@ void GoodsTransfersTest::wrongGoodsFileSizes() {
 }
 
 void GoodsTransfersTest::quantityViewSendsChangedQuantities() {
-    Fixture fx;
+    PageHostFixture fx;
     sim::fillGoods(fx.simulator->reg(), 3);
     auto& f = connected(fx, {Good(1, "1.5"), Good(2, "0"), Good(3, "2")});
     Answers a;
@@ -299,13 +295,13 @@ void GoodsTransfersTest::quantityViewSendsChangedQuantities() {
     QVERIFY(f.logLines().contains(ansi("Изменение количества товаров в ЭККА")));
     QCOMPARE(f.logLines().last(), ansi("пакетов отправлено: 3"));
     QCOMPARE(f.CurFileName, QString("qty_out.dat"));
-    QCOMPARE(testing_app::readFile(fx.path("qty_out.txt")),
+    QCOMPARE(readFile(fx.path("qty_out.txt")),
              std::string("1.5;1;\r\n0;2;\r\n2;3;\r\n"));
 }
 
 void GoodsTransfersTest::setAllRefusesAQuantityThePacketCannotCarry() {
-    Fixture fx(false);
-    auto& f = fx.openWith(iniFor("/dev/x", ""));
+    PageHostFixture fx(false);
+    auto& f = fx;
     goods::GoodsPage* page = f.goodsPage();
     page->bt_dataonClick();
     page->table().AppendRecords({Good(1), Good(2)});
@@ -325,7 +321,7 @@ void GoodsTransfersTest::setAllRefusesAQuantityThePacketCannotCarry() {
 }
 
 void GoodsTransfersTest::wholeBaseDeletionAsksFirst() {
-    Fixture fx;
+    PageHostFixture fx;
     sim::fillGoods(fx.simulator->reg(), 4);
     auto& f = connected(fx);
     goods::GoodsPage* page = f.goodsPage();
@@ -381,4 +377,4 @@ void GoodsTransfersTest::writeOptionsDialog() {
 }
 
 QTEST_MAIN(GoodsTransfersTest)
-#include "test_goods_transfers.moc"
+#include "qtest_goods_transfers.moc"
