@@ -24,6 +24,7 @@
 #include "range_dialog.h"
 #include "result_codes.h"
 #include "simulator.h"
+#include "window_messages.h"
 #include "window_text.h"
 
 namespace testing_host {
@@ -123,6 +124,9 @@ class LightHost : public app::PageHost {
         return ok && link_.PortOpened;
     }
 
+    // Closes the port, as disconnecting does once no job runs.
+    void disconnect() { link_.CloseCom(); }
+
     // Waits until no job runs and its queued calls have run; false when one still runs.
     bool idle(int ms = 15000) {
         const bool ok = QTest::qWaitFor([this] { return !jobs_->running(); }, ms);
@@ -162,20 +166,44 @@ class LightHost : public app::PageHost {
         msg_put(text);
     }
     void NoError() override { putSts(1, app::FromAnsi(ecr::ErrCodeToStr(0))); }
+    // The window's five message boxes, with its captions and the confirmation's question.
     bool DlgVM(int kind, const QString& text) override {
+        using texts::WMsg;
         platform::MessageRequest r;
         r.text = text;
-        r.kind = kind == 0   ? platform::DlgKind::Warning
-                 : kind == 1 ? platform::DlgKind::Error
-                 : kind == 2 ? platform::DlgKind::Information
-                 : kind == 3 ? platform::DlgKind::Confirmation
-                             : platform::DlgKind::Plain;
+        switch (kind) {
+            case 0:
+                r.kind = platform::DlgKind::Warning;
+                r.caption = app::W(WMsg::CapWarning);
+                break;
+            case 1:
+                r.kind = platform::DlgKind::Error;
+                r.caption = app::W(WMsg::CapError);
+                break;
+            case 2:
+                r.kind = platform::DlgKind::Information;
+                r.caption = app::W(WMsg::CapInformation);
+                break;
+            case 3:
+                r.kind = platform::DlgKind::Confirmation;
+                r.caption = app::W(WMsg::CapConfirmation);
+                r.text = text + "\n\r" + app::W(WMsg::AreYouSure);
+                r.yes = app::W(WMsg::Yes);
+                r.no = app::W(WMsg::No);
+                break;
+            default:
+                r.kind = platform::DlgKind::Plain;
+                break;
+        }
         return desktop_.message(&window_, r);
     }
     bool AskYesNo(const QString& text) override {
         platform::MessageRequest r;
         r.kind = platform::DlgKind::YesNo;
+        r.caption = app::W(texts::WMsg::CapConfirmation);
         r.text = text;
+        r.yes = app::W(texts::WMsg::Yes);
+        r.no = app::W(texts::WMsg::No);
         return desktop_.message(&window_, r);
     }
     QString statusText(int panel) const override {
