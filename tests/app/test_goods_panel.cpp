@@ -1,6 +1,6 @@
 // The reports page's goods panel: its buttons, the file-viewer popup with the items that do
-// nothing, the four goods-file viewers filling the report grid (short last records included),
-// and the field-visibility strip.
+// nothing, and the four goods-file viewers filling the report grid (short last records
+// included). The field-visibility strip is the goods page's and is tested with it.
 #include <QAction>
 #include <QCheckBox>
 #include <QMenu>
@@ -15,7 +15,6 @@
 #include "journal_view.h"
 #include "reports_page.h"
 #include "goods_panel.h"
-#include "pult.h"
 #include "reports_page.h"
 
 using testing_app::Fixture;
@@ -86,7 +85,6 @@ class GoodsPanelTest : public QObject {
     void fixedInputViewer();
     void fixedOutputViewer();
     void separatedOutputViewer();
-    void strip();
 };
 
 void GoodsPanelTest::buttonsAndPopup() {
@@ -234,39 +232,6 @@ void GoodsPanelTest::separatedOutputViewer() {
     QVERIFY(w.view("MenuItem5", "missing.csv"));
     QVERIFY(w.fx.dialogTexts().join("\n").contains("missing.csv"));
     QCOMPARE(w.row(2), QStringList({"2", "a", "b", "c", "", "", "", "", ""}));
-}
-
-void GoodsPanelTest::strip() {
-    Window w;
-    auto* pult = w.fx.child<goods::TPult>("Pult");
-    QVERIFY(pult);
-    QVERIFY(!pult->isVisible());  // no control shows it
-    QVERIFY(pult->windowFlags() & Qt::WindowStaysOnTopHint);
-    QCOMPARE(pult->size(), QSize(585, 80));
-    QCOMPARE(pult->windowTitle(), QString("Приховати поле даних"));
-    QStringList boxes;
-    for (QCheckBox* b : pult->boxes) boxes << b->objectName();
-    QCOMPARE(boxes,
-             QStringList({"cbX", "cbCODE", "cbDEP", "cbPRICE", "cbBARCODE", "cbNAME", "cbQTY",
-                          "cbTAX", "cbDIV", "cbSLDSBL", "cbRECNTDSBL", "cbSNGLSL", "cbChQty"}));
-    QCOMPARE(pult->cbQTY->toolTip(), QString("Field QTY (Quantity)"));
-
-    pult->show();
-    for (QCheckBox* b : pult->boxes) QCOMPARE(b->isVisibleTo(pult), b != pult->cbChQty);
-    pult->cbX->setChecked(true);
-    pult->cbPRICE->setChecked(true);
-    // "Показати все": only the box the strip does not show stays ticked; nothing else moves.
-    auto* grid = w.fx.form->goodsPage()->DBGrid1;
-    QList<bool> hidden;
-    for (int c = 0; c < grid->model()->columnCount(); ++c) hidden << grid->isColumnHidden(c);
-    QTest::mouseClick(pult->bt_unHide, Qt::LeftButton);
-    for (QCheckBox* b : pult->boxes) QCOMPARE(b->isChecked(), b == pult->cbChQty);
-    QTest::mouseClick(pult->bt_apply, Qt::LeftButton);
-    for (int c = 0; c < grid->model()->columnCount(); ++c)
-        QCOMPARE(grid->isColumnHidden(c), hidden[c]);
-    QTest::mouseClick(pult->bt_close, Qt::LeftButton);
-    QVERIFY(!pult->isVisible());
-    QCOMPARE(pult->result(), int(QDialog::Accepted));
 }
 
 QTEST_MAIN(GoodsPanelTest)

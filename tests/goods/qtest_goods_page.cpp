@@ -1,6 +1,6 @@
 // The goods page on the light host: its controls, the table's connect and file, the grid (check
-// boxes, sort, menus, edits), the filter panel and dialog, and the goods-base parameters on the
-// simulated register.
+// boxes, sort, menus, edits), the filter panel and dialog, the goods-base parameters on the
+// simulated register, and the field-visibility strip.
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -25,6 +25,7 @@
 #include "goods_page_fixture.h"
 #include "goods_page.h"
 #include "goods_transfers.h"
+#include "pult.h"
 #include "reg_tables.h"
 #include "result_codes.h"
 #include "sim_bytes.h"
@@ -187,6 +188,7 @@ class GoodsPageTest : public QObject {
     void baseParamsRead();
     void baseParamsWrite();
     void baseParamsFailures();
+    void fieldStrip();
 };
 
 void GoodsPageTest::controlsByName() {
@@ -879,6 +881,40 @@ void GoodsPageTest::baseParamsFailures() {
     QCOMPARE(fx.desktop.messages.last().text, app::FromAnsi(ecr::ErrCodeToStr(305)));
     QCOMPARE(page.SpinEdit10->value(), 7);
     QVERIFY(!page.glbldsblrecnt1->isChecked());
+}
+
+void GoodsPageTest::fieldStrip() {
+    PageHostFixture fx(false);
+    auto* pult = fx.child<goods::TPult>("Pult");
+    QCOMPARE(pult, fx.page->Pult);
+    QVERIFY(pult);
+    QVERIFY(!pult->isVisible());  // no control shows it
+    QVERIFY(pult->windowFlags() & Qt::WindowStaysOnTopHint);
+    QCOMPARE(pult->size(), QSize(585, 80));
+    QCOMPARE(pult->windowTitle(), QString("Приховати поле даних"));
+    QStringList boxes;
+    for (QCheckBox* b : pult->boxes) boxes << b->objectName();
+    QCOMPARE(boxes,
+             QStringList({"cbX", "cbCODE", "cbDEP", "cbPRICE", "cbBARCODE", "cbNAME", "cbQTY",
+                          "cbTAX", "cbDIV", "cbSLDSBL", "cbRECNTDSBL", "cbSNGLSL", "cbChQty"}));
+    QCOMPARE(pult->cbQTY->toolTip(), QString("Field QTY (Quantity)"));
+
+    pult->show();
+    for (QCheckBox* b : pult->boxes) QCOMPARE(b->isVisibleTo(pult), b != pult->cbChQty);
+    pult->cbX->setChecked(true);
+    pult->cbPRICE->setChecked(true);
+    // "Показати все": only the box the strip does not show stays ticked; nothing else moves.
+    auto* grid = fx.page->DBGrid1;
+    QList<bool> hidden;
+    for (int c = 0; c < grid->model()->columnCount(); ++c) hidden << grid->isColumnHidden(c);
+    QTest::mouseClick(pult->bt_unHide, Qt::LeftButton);
+    for (QCheckBox* b : pult->boxes) QCOMPARE(b->isChecked(), b == pult->cbChQty);
+    QTest::mouseClick(pult->bt_apply, Qt::LeftButton);
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        QCOMPARE(grid->isColumnHidden(c), hidden[c]);
+    QTest::mouseClick(pult->bt_close, Qt::LeftButton);
+    QVERIFY(!pult->isVisible());
+    QCOMPARE(pult->result(), int(QDialog::Accepted));
 }
 
 QTEST_MAIN(GoodsPageTest)
