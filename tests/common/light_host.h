@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <fstream>
 #include <iterator>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -256,8 +257,16 @@ class LightHost : public app::PageHost {
         RangeTo = QString::fromStdString(s.RangeTo);
         OkFlag = s.OkFlag;
     }
-    void clearReportGrid() override { ++reportGridClears; }
-    void setGoodsSendEnabled(bool on) override { goodsSendEnabled = on; }
+    // Recorded, and passed on to the page that owns them when a test builds it (onClearReportGrid,
+    // onGoodsSendEnabled).
+    void clearReportGrid() override {
+        ++reportGridClears;
+        if (onClearReportGrid) onClearReportGrid();
+    }
+    void setGoodsSendEnabled(bool on) override {
+        goodsSendEnabled = on;
+        if (onGoodsSendEnabled) onGoodsSendEnabled(on);
+    }
     void showPages() override { ++pagesShown; }
     void btDbgClick() override {
         testMode = !testMode;
@@ -273,6 +282,8 @@ class LightHost : public app::PageHost {
     std::map<std::pair<std::string, std::string>, std::string> ini;
     QList<int32_t> statusReads;  // codes of the short status reads shown
     int reportGridClears = 0;
+    std::function<void()> onClearReportGrid;
+    std::function<void(bool)> onGoodsSendEnabled;
     bool goodsSendEnabled = false;
     int pagesShown = 0;
     bool testMode = false;

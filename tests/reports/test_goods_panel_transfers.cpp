@@ -11,7 +11,7 @@
 #include <QtTest>
 
 #include "codecs.h"
-#include "form_fixture.h"
+#include "goods_panel_fixture.h"
 #include "good_rec.h"
 #include "goods_panel.h"
 #include "range_dialog.h"
@@ -19,8 +19,7 @@
 #include "reports_page.h"
 #include "wrt_gds.h"
 
-using testing_app::Fixture;
-using testing_app::iniFor;
+using testing_reports::GoodsPanelHost;
 
 namespace {
 
@@ -40,7 +39,7 @@ std::string record(int code, uint8_t addinf = 0) {
     return ecr::GoodRecToBin(r);
 }
 
-std::vector<std::string> payloadsFrom(Fixture& fx, size_t first) {
+std::vector<std::string> payloadsFrom(GoodsPanelHost& fx, size_t first) {
     std::vector<std::string> out;
     const auto frames = fx.simulator->frames();
     for (size_t i = first; i < frames.size(); ++i)
@@ -51,15 +50,11 @@ std::vector<std::string> payloadsFrom(Fixture& fx, size_t first) {
 class Window {
   public:
     Window() {
-        auto& f = fx.openWith(iniFor(fx.device(), ""));
-        f.bt_ConncktClick();
-        if (!fx.idle()) qFatal("no connection");
+        if (!fx.connect()) qFatal("no connection");
+        auto& f = fx;
         form = &f;
         panel = f.goodsPanel();
         page = f.reportsPage();
-        fx.child<QTabWidget>("DataExchange")->setCurrentWidget(fx.child<QWidget>("Repssheet"));
-        fx.child<QCheckBox>("cb_Reprt")->setChecked(true);
-        fx.child<QRadioButton>("rb_goods_rep")->click();
         fx.desktop.onModal = [this](QDialog& box) {
             if (auto* range = qobject_cast<app::TForm3*>(&box)) {
                 range->findChild<QPushButton*>("bt_Ok")->click();
@@ -86,8 +81,8 @@ class Window {
         fx.child<QAction>("MenuItem10")->trigger();
     }
 
-    Fixture fx;
-    app::TForm1* form = nullptr;
+    GoodsPanelHost fx;
+    GoodsPanelHost* form = nullptr;
     reports::GoodsPanel* panel = nullptr;
     reports::ReportsPage* page = nullptr;
     bool confirmWrite = true;
@@ -116,7 +111,7 @@ void GoodsPanelTransfersTest::getPluWritesBinAndCsvAndAnEmptyAnswerShowsNothing(
     QVERIFY(w.viewed());
     QCOMPARE(payloadsFrom(w.fx, before),
              std::vector<std::string>{"57" + ecr::IntToBin(1) + ecr::IntToBin(999999)});
-    QCOMPARE(testing_app::readFile(w.fx.path("GoodsECR.bin")).size(), size_t{210});
+    QCOMPARE(testing_host::readFile(w.fx.path("GoodsECR.bin")).size(), size_t{210});
     const std::string sep =
         QLocale::system().decimalPoint() == QLatin1String(",") ? std::string(",") : ".";
     std::string expected;
@@ -125,7 +120,7 @@ void GoodsPanelTransfersTest::getPluWritesBinAndCsvAndAnEmptyAnswerShowsNothing(
                     std::to_string(i % 64 + 1) + ";1" + sep + "0" + std::to_string(i) + ";" +
                     std::to_string(4820000000000 + i) + ";Goods " + std::to_string(i) + ";" +
                     std::to_string(i) + sep + "000;\r\n";
-    QCOMPARE(testing_app::readFile(w.fx.path("GoodsECR.csv")), expected);
+    QCOMPARE(testing_host::readFile(w.fx.path("GoodsECR.csv")), expected);
     QVERIFY(w.form->logLines().contains("3 " + ansi("записей")));
     // The CSV viewer shows the answer and the write may follow.
     QCOMPARE(w.cell(1, 3), QString("3"));
@@ -159,7 +154,7 @@ void GoodsPanelTransfersTest::goodsBinViewer() {
     Window w;
     std::string bytes = record(7) + record(8);
     bytes.resize(static_cast<size_t>(size), '\0');
-    testing_app::writeFile(w.fx.path("Goods.bin"), bytes);
+    testing_host::writeFile(w.fx.path("Goods.bin"), bytes);
     w.viewBin("Goods.bin");
     QVERIFY(w.form->logLines().contains(ansi("Открыть Файл: Goods.bin")));
     if (records < 0) {
@@ -185,7 +180,7 @@ void GoodsPanelTransfersTest::goodsBinViewer() {
 void GoodsPanelTransfersTest::writeFromTheCsvGridCountsTakenPackets() {
     Window w;
     // The register refuses tax bits 7 (second row); the third row has no price.
-    testing_app::writeFile(w.fx.path("Goods1.csv"),
+    testing_host::writeFile(w.fx.path("Goods1.csv"),
                            "11;0;1;1.50;;Bread;2.000;\r\n"
                            "12;7;1;1.50;;Milk;1.000;\r\n"
                            "13;0;1;;;Salt;1.000;\r\n"
@@ -211,7 +206,7 @@ void GoodsPanelTransfersTest::writeFromTheCsvGridCountsTakenPackets() {
     QVERIFY(log.contains("13 " + ansi("Обнаружена ошибка")));
     QVERIFY(log.contains(ansi("пакетов отправлено: 2")));
     QVERIFY(!log.contains(ansi("пакетов отправлено: 3")));
-    QCOMPARE(testing_app::readFile(w.fx.path("Goodscsv.dat")).size(), size_t{3 * 72});
+    QCOMPARE(testing_host::readFile(w.fx.path("Goodscsv.dat")).size(), size_t{3 * 72});
     QCOMPARE(w.fx.simulator->reg().locked(
                  [](sim::Register& r) { return r.state<sim::GoodsState>().base.size(); }),
              size_t{2});
@@ -229,7 +224,7 @@ void GoodsPanelTransfersTest::writeFromABinViewRestsTheButtonsAndStops() {
     Window w;
     std::string bytes;
     for (int c = 1; c <= 60; ++c) bytes += record(c);
-    testing_app::writeFile(w.fx.path("Goods.bin"), bytes);
+    testing_host::writeFile(w.fx.path("Goods.bin"), bytes);
     w.viewBin("Goods.bin");
     QVERIFY(w.panel->bt_sndGds->isEnabled());
     const size_t before = w.fx.simulator->frames().size();
