@@ -16,6 +16,7 @@
 #include <QtTest>
 
 #include "../goods/goods_fixture.h"
+#include "../goods/goods_table_files.h"
 #include "cds_file.h"
 #include "form_fixture.h"
 #include "goods_files_ui.h"
@@ -30,16 +31,12 @@ using testing_app::iniFor;
 using testing_app::readFile;
 using testing_app::writeFile;
 
+using goods_test::readGoods;
+using goods_test::writeGoods;
+
 namespace {
 
 const std::string kModel = "KOVA-R 735QX  7351-1";
-
-void writeGoods(Fixture& fx, std::vector<GoodsRecord> records, const QString& name = "goods.cds") {
-    goods::GoodsTable t;
-    t.ReplaceAll(std::move(records));
-    std::string error;
-    QVERIFY2(goods::SaveGoodsFile(fx.path(name).toStdString(), t, &error), error.c_str());
-}
 
 class Window {
   public:

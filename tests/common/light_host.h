@@ -135,6 +135,15 @@ class LightHost : public app::PageHost {
         return ok;
     }
 
+    // The payloads the register received from the frame numbered first on.
+    std::vector<std::string> payloadsFrom(size_t first) const {
+        std::vector<std::string> out;
+        const auto frames = simulator->frames();
+        for (size_t i = first; i < frames.size(); ++i)
+            out.emplace_back(frames[i].begin(), frames[i].end());
+        return out;
+    }
+
     QString path(const QString& name) const { return QDir(dir_.path()).filePath(name); }
     QStringList dialogTexts() const {
         QStringList out;

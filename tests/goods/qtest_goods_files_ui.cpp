@@ -19,6 +19,7 @@
 
 #include "files_python.h"
 #include "goods_fixture.h"
+#include "goods_table_files.h"
 #include "cds_file.h"
 #include "goods_page_fixture.h"
 #include "goods_files_ui.h"
@@ -32,21 +33,10 @@ using testing_goods::PageHostFixture;
 using testing_host::readFile;
 using testing_host::writeFile;
 
+using goods_test::readGoods;
+using goods_test::writeGoods;
+
 namespace {
-
-void writeGoods(PageHostFixture& fx, std::vector<GoodsRecord> records, const QString& name = "goods.cds") {
-    goods::GoodsTable t;
-    t.ReplaceAll(std::move(records));
-    std::string error;
-    QVERIFY2(goods::SaveGoodsFile(fx.path(name).toStdString(), t, &error), error.c_str());
-}
-
-std::vector<GoodsRecord> readGoods(PageHostFixture& fx, const QString& name) {
-    goods::GoodsTable t;
-    std::string error;
-    if (!goods::LoadGoodsFile(fx.path(name).toStdString(), t, &error)) qWarning() << error.c_str();
-    return t.Records();
-}
 
 // Every field at its limits, and names that files like to break.
 std::vector<GoodsRecord> hardGoods() {

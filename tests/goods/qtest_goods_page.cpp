@@ -21,6 +21,7 @@
 #include <QtTest>
 
 #include "goods_fixture.h"
+#include "goods_table_files.h"
 #include "cds_file.h"
 #include "goods_page_fixture.h"
 #include "goods_page.h"
@@ -37,26 +38,13 @@ using testing_goods::PageHostFixture;
 
 Q_DECLARE_METATYPE(texts::Lang)
 
+using goods_test::readGoods;
+using goods_test::writeGoods;
+
 namespace {
 
 int col(Field f) {
     return GoodsModel::columnOf(f);
-}
-
-// A goods.cds in the fixture's folder with these records.
-void writeGoods(PageHostFixture& fx, std::vector<goods::GoodsRecord> records) {
-    goods::GoodsTable t;
-    t.ReplaceAll(std::move(records));
-    std::string error;
-    QVERIFY2(goods::SaveGoodsFile(fx.path("goods.cds").toStdString(), t, &error), error.c_str());
-}
-
-// The records of a goods.cds.
-std::vector<goods::GoodsRecord> readGoods(PageHostFixture& fx, const QString& name = "goods.cds") {
-    goods::GoodsTable t;
-    std::string error;
-    if (!goods::LoadGoodsFile(fx.path(name).toStdString(), t, &error)) qWarning() << error.c_str();
-    return t.Records();
 }
 
 // The empty templates beside the "program" (the fixture's folder).

@@ -91,14 +91,6 @@ goods::GoodsRecord Good(int code, const char* chqty = "0") {
     return r;
 }
 
-std::vector<std::string> payloadsFrom(PageHostFixture& fx, size_t first) {
-    std::vector<std::string> out;
-    const auto frames = fx.simulator->frames();
-    for (size_t i = first; i < frames.size(); ++i)
-        out.emplace_back(frames[i].begin(), frames[i].end());
-    return out;
-}
-
 QString ansi(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
@@ -149,7 +141,7 @@ void GoodsTransfersTest::readAsksToClearOrAppend() {
     const size_t before = fx.simulator->frames().size();
     f.goodsPage()->Button2->click();
     QVERIFY(fx.idle());
-    QCOMPARE(payloadsFrom(fx, before),
+    QCOMPARE(fx.payloadsFrom(before),
              std::vector<std::string>{"57" + ecr::IntToBin(1) + ecr::IntToBin(999999)});
     QCOMPARE(fx.desktop.messages.size(), 1);
     QVERIFY(fx.desktop.messages[0].text.startsWith(ansi("Очистить базу данных")));
@@ -193,7 +185,7 @@ void GoodsTransfersTest::secondPressWhileAWriteRuns() {
     for (const auto& m : fx.desktop.messages) QVERIFY(m.text.startsWith("308-"));
     QCOMPARE(started.count(), 1);
     QVERIFY(fx.idle());
-    const std::vector<std::string> sent = payloadsFrom(fx, before);
+    const std::vector<std::string> sent = fx.payloadsFrom(before);
     QCOMPARE(sent.size(), size_t{20});
     for (const std::string& p : sent) QCOMPARE(p.substr(0, 2), std::string("30"));
     QVERIFY(page->Button4->isEnabled());
@@ -213,7 +205,7 @@ void GoodsTransfersTest::stopMidTransfer() {
     QVERIFY(fx.simulator->waitFrames(before + 5, std::chrono::seconds(5)));
     f.goodsTransfers()->bt_stopTransfer->click();
     QVERIFY(fx.idle(2000));
-    const size_t sent = payloadsFrom(fx, before).size();
+    const size_t sent = fx.payloadsFrom(before).size();
     QVERIFY(sent >= 5 && sent < 60);
     // Stopped, not failed: the counts in the log, no error dialog beyond the write's summary.
     for (const auto& m : fx.desktop.messages) QVERIFY(!m.text.startsWith("314"));
@@ -244,7 +236,7 @@ void GoodsTransfersTest::fileDialogFilterMatchesAnyCase() {
     page->bt_putbasebin->click();
     QCOMPARE(a.shownFiles, QStringList{"Goods.bin"});
     QVERIFY(fx.idle());
-    const std::vector<std::string> sent = payloadsFrom(fx, before);
+    const std::vector<std::string> sent = fx.payloadsFrom(before);
     QCOMPARE(sent.size(), size_t{3});
     QCOMPARE(sent[0], goods::WholeBaseHeader(1));
     QCOMPARE(sent[1].substr(0, 7), std::string("32\0", 3) + ecr::IntToBin(11));
@@ -291,7 +283,7 @@ void GoodsTransfersTest::quantityViewSendsChangedQuantities() {
     const std::vector<std::string> want = {"33" + ecr::IntToBin(1500) + ecr::IntToBin(1),
                                            "33" + ecr::IntToBin(0) + ecr::IntToBin(2),
                                            "33" + ecr::IntToBin(2000) + ecr::IntToBin(3)};
-    QCOMPARE(payloadsFrom(fx, before), want);
+    QCOMPARE(fx.payloadsFrom(before), want);
     QVERIFY(f.logLines().contains(ansi("Изменение количества товаров в ЭККА")));
     QCOMPARE(f.logLines().last(), ansi("пакетов отправлено: 3"));
     QCOMPARE(f.CurFileName, QString("qty_out.dat"));
@@ -338,7 +330,7 @@ void GoodsTransfersTest::wholeBaseDeletionAsksFirst() {
     fx.desktop.answers = {true};
     page->bt_dltgds->click();
     QVERIFY(fx.idle());
-    QCOMPARE(payloadsFrom(fx, before), std::vector<std::string>{std::string("31\x02", 3)});
+    QCOMPARE(fx.payloadsFrom(before), std::vector<std::string>{std::string("31\x02", 3)});
     const QStringList log = f.logLines();
     const QString ok = app::FromAnsi(ecr::ErrCodeToStr(0));
     QCOMPARE(log.mid(log.size() - 5),

@@ -39,14 +39,6 @@ std::string record(int code, uint8_t addinf = 0) {
     return ecr::GoodRecToBin(r);
 }
 
-std::vector<std::string> payloadsFrom(GoodsPanelHost& fx, size_t first) {
-    std::vector<std::string> out;
-    const auto frames = fx.simulator->frames();
-    for (size_t i = first; i < frames.size(); ++i)
-        out.emplace_back(frames[i].begin(), frames[i].end());
-    return out;
-}
-
 class Window {
   public:
     Window() {
@@ -109,7 +101,7 @@ void GoodsPanelTransfersTest::getPluWritesBinAndCsvAndAnEmptyAnswerShowsNothing(
     w.panel->bt_getGds->click();
     QVERIFY(w.fx.idle());
     QVERIFY(w.viewed());
-    QCOMPARE(payloadsFrom(w.fx, before),
+    QCOMPARE(w.fx.payloadsFrom(before),
              std::vector<std::string>{"57" + ecr::IntToBin(1) + ecr::IntToBin(999999)});
     QCOMPARE(testing_host::readFile(w.fx.path("GoodsECR.bin")).size(), size_t{210});
     const std::string sep =
@@ -192,7 +184,7 @@ void GoodsPanelTransfersTest::writeFromTheCsvGridCountsTakenPackets() {
     const size_t before = w.fx.simulator->frames().size();
     w.panel->bt_sndGds->click();
     QVERIFY(w.fx.idle());
-    const std::vector<std::string> sent = payloadsFrom(w.fx, before);
+    const std::vector<std::string> sent = w.fx.payloadsFrom(before);
     QCOMPARE(sent.size(), size_t{3});
     for (const std::string& p : sent) {
         QCOMPARE(p.size(), size_t{72});
@@ -241,7 +233,7 @@ void GoodsPanelTransfersTest::writeFromABinViewRestsTheButtonsAndStops() {
     QVERIFY(w.fx.simulator->waitFrames(before + 5, std::chrono::seconds(5)));
     w.panel->bt_stopGds->click();
     QVERIFY(w.fx.idle(2000));
-    const std::vector<std::string> sent = payloadsFrom(w.fx, before);
+    const std::vector<std::string> sent = w.fx.payloadsFrom(before);
     QVERIFY(sent.size() >= 5 && sent.size() < 60);
     QCOMPARE(sent[0], "30" + record(1));
     QVERIFY(w.form->logLines().contains(ansi("пакетов отправлено: %1").arg(sent.size())));
