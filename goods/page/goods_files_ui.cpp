@@ -30,8 +30,8 @@
 #include "goods_html.h"
 #include "goods_page.h"
 #include "goods_spreadsheet.h"
-#include "page_host.h"
 #include "packet_form.h"
+#include "page_host.h"
 
 namespace goods {
 
@@ -94,8 +94,7 @@ GoodsFilesUi::GoodsFilesUi(app::PageHost& form, GoodsPage& page)
     item(mn_LoadDataFrom, "ldfromexcel", "Excel", "Excel file", &GoodsFilesUi::ldfromexcelClick);
 
     connect(c_.bt_DBsvas, &QPushButton::clicked, this, &GoodsFilesUi::bt_DBsvasClick);
-    connect(c_.bt_loadtodbfrom, &QPushButton::clicked, this,
-            &GoodsFilesUi::bt_loadtodbfromClick);
+    connect(c_.bt_loadtodbfrom, &QPushButton::clicked, this, &GoodsFilesUi::bt_loadtodbfromClick);
     connect(c_.bt1, &QPushButton::clicked, this, &GoodsFilesUi::bt1Click);
 }
 
@@ -203,9 +202,8 @@ void GoodsFilesUi::failed(const std::string& utf8) {
 template <class Work, class Done>
 void GoodsFilesUi::start(Work work, Done done) {
     busy_ = true;
-    for (QWidget* b :
-         {static_cast<QWidget*>(c_.bt_DBsvas), static_cast<QWidget*>(c_.bt_loadtodbfrom),
-          static_cast<QWidget*>(c_.bt1)})
+    for (QWidget* b : {static_cast<QWidget*>(c_.bt_DBsvas),
+                       static_cast<QWidget*>(c_.bt_loadtodbfrom), static_cast<QWidget*>(c_.bt1)})
         b->setEnabled(false);
     RunFileWork(this, std::move(work), std::move(done), [this](const std::string& what) {
         failed(what);
@@ -223,9 +221,8 @@ void GoodsFilesUi::finish() {
         QApplication::restoreOverrideCursor();
         waitCursor_ = false;
     }
-    for (QWidget* b :
-         {static_cast<QWidget*>(c_.bt_DBsvas), static_cast<QWidget*>(c_.bt_loadtodbfrom),
-          static_cast<QWidget*>(c_.bt1)})
+    for (QWidget* b : {static_cast<QWidget*>(c_.bt_DBsvas),
+                       static_cast<QWidget*>(c_.bt_loadtodbfrom), static_cast<QWidget*>(c_.bt1)})
         b->setEnabled(true);
     busy_ = false;
     emit fileJobFinished();

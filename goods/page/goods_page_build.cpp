@@ -121,7 +121,15 @@ GoodsPage::GoodsPage(app::PageHost& form, QWidget* parent) : QWidget(parent), fo
 }
 
 GoodsPage::TransferControls GoodsPage::transferControls() const {
-    return {Panel27, Button2, Button4, bt_combGet, bt_combPut, bt_mkorputbindata, bt_chQty, bt_putqty, DBNavigator2, cbfltronoff, DBGrid1, gr_setdbp, SpinEdit10, SpinEdit11, glbldsblrecnt1, bt_getdbp, bt_setdbp, cb_dltgds, gr_dltgds, rb_codeNum, rb_barcode, rb_coderange, rb_total, spe_codeNum, spe_coderange1, spe_coderange2, barcodedlt, bt_dltgds, cb_wrbase, gr_wrbase, bt_mkdatabin, bt_putbasebin, mn_goodsbinio, mn_putQty, RcrdsDlt, MenuItem15, chqty1, Prepare1, puttoECR1, PrepareDatawithquantity1, PutQty1, PrepareData1, Pult};
+    return {Panel27,           Button2,       Button4,       bt_combGet,   bt_combPut,
+            bt_mkorputbindata, bt_chQty,      bt_putqty,     DBNavigator2, cbfltronoff,
+            DBGrid1,           gr_setdbp,     SpinEdit10,    SpinEdit11,   glbldsblrecnt1,
+            bt_getdbp,         bt_setdbp,     cb_dltgds,     gr_dltgds,    rb_codeNum,
+            rb_barcode,        rb_coderange,  rb_total,      spe_codeNum,  spe_coderange1,
+            spe_coderange2,    barcodedlt,    bt_dltgds,     cb_wrbase,    gr_wrbase,
+            bt_mkdatabin,      bt_putbasebin, mn_goodsbinio, mn_putQty,    RcrdsDlt,
+            MenuItem15,        chqty1,        Prepare1,      puttoECR1,    PrepareDatawithquantity1,
+            PutQty1,           PrepareData1,  Pult};
 }
 
 GoodsPage::FileControls GoodsPage::fileControls() const {

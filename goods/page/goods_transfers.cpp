@@ -25,11 +25,11 @@
 #include "goods_convert.h"
 #include "goods_packets.h"
 #include "goods_page.h"
-#include "page_helpers.h"
 #include "goods_prepare.h"
 #include "goods_read.h"
 #include "goods_text.h"
 #include "grid_sort.h"
+#include "page_helpers.h"
 #include "page_host.h"
 #include "pult.h"
 #include "result_codes.h"
@@ -47,8 +47,6 @@ const QColor kGreyPage(0xDC, 0xDC, 0xDC);
 QString A(const std::string& cp1251) {
     return app::FromAnsi(cp1251);
 }
-
-
 
 }  // namespace
 
@@ -142,10 +140,9 @@ TransferSink GoodsTransfers::sinkFor(app::JobContext& ctx) {
 
 void GoodsTransfers::jobButtons() {
     const bool idle = !form_.jobRunning();
-    for (QWidget* w :
-         {static_cast<QWidget*>(c_.Button2), static_cast<QWidget*>(c_.Button4),
-          static_cast<QWidget*>(c_.bt_dltgds), static_cast<QWidget*>(c_.bt_combGet),
-          static_cast<QWidget*>(c_.bt_combPut)})
+    for (QWidget* w : {static_cast<QWidget*>(c_.Button2), static_cast<QWidget*>(c_.Button4),
+                       static_cast<QWidget*>(c_.bt_dltgds), static_cast<QWidget*>(c_.bt_combGet),
+                       static_cast<QWidget*>(c_.bt_combPut)})
         w->setEnabled(idle);
     c_.bt_putbasebin->setEnabled(idle && c_.cb_wrbase->isChecked());
     c_.puttoECR1->setEnabled(idle);
@@ -538,7 +535,8 @@ void GoodsTransfers::bt_getdbpClick() {
 void GoodsTransfers::bt_setdbpClick() {
     form_.ClrStsAll();
     const std::string lock_line = GdbpWriteLockLine(c_.glbldsblrecnt1->isChecked());
-    const std::string range_line = GdbpWriteRangeLine(c_.SpinEdit10->value(), c_.SpinEdit11->value());
+    const std::string range_line =
+        GdbpWriteRangeLine(c_.SpinEdit10->value(), c_.SpinEdit11->value());
     app::PageHost& form = form_;
     const bool started = form_.startJob([&form, lock_line, range_line](app::JobContext& ctx) {
         ecr::TStringDynArray f;
@@ -561,9 +559,8 @@ void GoodsTransfers::bt_setdbpClick() {
 void GoodsTransfers::cb_dltgdsClick() {
     const bool on = c_.cb_dltgds->isChecked();
     c_.gr_dltgds->setEnabled(on);
-    for (QWidget* w :
-         {static_cast<QWidget*>(c_.rb_codeNum), static_cast<QWidget*>(c_.rb_barcode),
-          static_cast<QWidget*>(c_.rb_coderange), static_cast<QWidget*>(c_.rb_total)})
+    for (QWidget* w : {static_cast<QWidget*>(c_.rb_codeNum), static_cast<QWidget*>(c_.rb_barcode),
+                       static_cast<QWidget*>(c_.rb_coderange), static_cast<QWidget*>(c_.rb_total)})
         w->setEnabled(on);
     c_.bt_dltgds->setEnabled(on && !form_.jobRunning());
     paintGroup(c_.gr_dltgds, on);

@@ -110,7 +110,8 @@ void TPult::bt_unHideClick() {
 }
 
 void TPult::presetQuantityView() {
-    for (QCheckBox* b : boxes) b->setChecked(b != cbX && b != cbCODE && b != cbNAME && b != cbChQty);
+    for (QCheckBox* b : boxes)
+        b->setChecked(b != cbX && b != cbCODE && b != cbNAME && b != cbChQty);
     bt_applyClick();
 }
 

@@ -1,6 +1,6 @@
 // The goods page in the window: its titles and layout at the window's size in both builds, the
-// table written on disconnect and when the program ends (with an edit open), the window's range dialog, and the
-// start texts the window gives the page.
+// table written on disconnect and when the program ends (with an edit open), the window's range
+// dialog, and the start texts the window gives the page.
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>

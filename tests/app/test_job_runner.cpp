@@ -106,10 +106,9 @@ void JobRunnerTest::chainFromDoneSignalsInOrder() {
     connect(r.get(), &app::JobRunner::jobStarted, r.get(), [&] { events << "started"; });
     connect(r.get(), &app::JobRunner::jobFinished, r.get(), [&] { events << "finished"; });
     int jobs = 0;
-    QVERIFY(r->start([&](app::JobContext&) { ++jobs; },
-                     [&](const app::JobResult&) {
-                         QVERIFY(r->start([&](app::JobContext&) { ++jobs; }));
-                     }));
+    QVERIFY(r->start(
+        [&](app::JobContext&) { ++jobs; },
+        [&](const app::JobResult&) { QVERIFY(r->start([&](app::JobContext&) { ++jobs; })); }));
     QVERIFY(idle(*r));
     QCOMPARE(jobs, 2);
     QCOMPARE(events, QStringList({"started", "finished", "started", "finished"}));

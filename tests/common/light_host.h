@@ -11,8 +11,8 @@
 #include <QTest>
 #include <QWidget>
 #include <fstream>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>

@@ -17,13 +17,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "files_python.h"
-#include "goods_fixture.h"
-#include "goods_table_files.h"
 #include "cds_file.h"
-#include "goods_page_fixture.h"
+#include "files_python.h"
 #include "goods_files_ui.h"
+#include "goods_fixture.h"
 #include "goods_page.h"
+#include "goods_page_fixture.h"
+#include "goods_table_files.h"
 
 using goods::Field;
 using goods::GoodsModel;

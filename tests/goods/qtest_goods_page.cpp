@@ -20,11 +20,11 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "goods_fixture.h"
-#include "goods_table_files.h"
 #include "cds_file.h"
-#include "goods_page_fixture.h"
+#include "goods_fixture.h"
 #include "goods_page.h"
+#include "goods_page_fixture.h"
+#include "goods_table_files.h"
 #include "goods_transfers.h"
 #include "pult.h"
 #include "reg_tables.h"

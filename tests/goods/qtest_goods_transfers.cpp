@@ -1,6 +1,6 @@
-// The goods page's transfers on the light host: the read with its clear-or-append question, the goods
-// write from the table and from a file, a second press while a write runs, a stop in the middle,
-// the file dialog's filter, the quantity send and the whole-base deletion's question.
+// The goods page's transfers on the light host: the read with its clear-or-append question, the
+// goods write from the table and from a file, a second press while a write runs, a stop in the
+// middle, the file dialog's filter, the quantity send and the whole-base deletion's question.
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -14,10 +14,10 @@
 #include <QtTest>
 
 #include "codecs.h"
-#include "goods_page_fixture.h"
 #include "good_rec.h"
 #include "goods_packets.h"
 #include "goods_page.h"
+#include "goods_page_fixture.h"
 #include "goods_transfers.h"
 #include "pult.h"
 #include "range_dialog.h"
@@ -287,8 +287,7 @@ void GoodsTransfersTest::quantityViewSendsChangedQuantities() {
     QVERIFY(f.logLines().contains(ansi("Изменение количества товаров в ЭККА")));
     QCOMPARE(f.logLines().last(), ansi("пакетов отправлено: 3"));
     QCOMPARE(f.CurFileName, QString("qty_out.dat"));
-    QCOMPARE(readFile(fx.path("qty_out.txt")),
-             std::string("1.5;1;\r\n0;2;\r\n2;3;\r\n"));
+    QCOMPARE(readFile(fx.path("qty_out.txt")), std::string("1.5;1;\r\n0;2;\r\n2;3;\r\n"));
 }
 
 void GoodsTransfersTest::setAllRefusesAQuantityThePacketCannotCarry() {

@@ -5,8 +5,8 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QMenu>
+#include <QPushButton>
 #include <QtTest>
 #include <algorithm>
 #include <deque>

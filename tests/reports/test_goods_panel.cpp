@@ -10,11 +10,10 @@
 #include <QTableView>
 #include <QtTest>
 
-#include "goods_panel_fixture.h"
 #include "goods_page.h"
-#include "journal_view.h"
-#include "reports_page.h"
 #include "goods_panel.h"
+#include "goods_panel_fixture.h"
+#include "journal_view.h"
 #include "reports_page.h"
 
 using testing_host::writeFile;

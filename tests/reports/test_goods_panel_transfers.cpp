@@ -11,9 +11,9 @@
 #include <QtTest>
 
 #include "codecs.h"
-#include "goods_panel_fixture.h"
 #include "good_rec.h"
 #include "goods_panel.h"
+#include "goods_panel_fixture.h"
 #include "range_dialog.h"
 #include "reg_goods.h"
 #include "reports_page.h"
@@ -173,10 +173,10 @@ void GoodsPanelTransfersTest::writeFromTheCsvGridCountsTakenPackets() {
     Window w;
     // The register refuses tax bits 7 (second row); the third row has no price.
     testing_host::writeFile(w.fx.path("Goods1.csv"),
-                           "11;0;1;1.50;;Bread;2.000;\r\n"
-                           "12;7;1;1.50;;Milk;1.000;\r\n"
-                           "13;0;1;;;Salt;1.000;\r\n"
-                           "14;0;2;3.00;4820000000014;Tea;0.500;\r\n");
+                            "11;0;1;1.50;;Bread;2.000;\r\n"
+                            "12;7;1;1.50;;Milk;1.000;\r\n"
+                            "13;0;1;;;Salt;1.000;\r\n"
+                            "14;0;2;3.00;4820000000014;Tea;0.500;\r\n");
     w.fx.desktop.files << w.fx.path("Goods1.csv");
     w.fx.child<QAction>("MenuItem1")->trigger();
     QVERIFY(w.viewed());
