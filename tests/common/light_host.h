@@ -222,7 +222,9 @@ class LightHost : public app::PageHost {
     void appendLog(const QString& text) override { log_ << text; }
     bool AllesKlar() override {
         if (link_.PortOpened && link_.PortReady && !jobs_->running()) return true;
-        putSts(1, link_.PortOpened ? "busy" : "not open");
+        const QString port = "COM" + QString::number(link_.PortCfg.PortNo) + " ";
+        putSts(1,
+               port + app::W(link_.PortOpened ? texts::WMsg::PortBusy : texts::WMsg::PortNotOpen));
         return false;
     }
     void ShowSts1(int32_t code, const ecr::TStringDynArray&) override { statusReads << code; }
