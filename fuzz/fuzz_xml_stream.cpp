@@ -64,9 +64,11 @@ bool Tokens(std::string_view doc, std::vector<std::string>& out, std::string* re
             continue;
         }
         flush();
-        // A name that is all prefix ("<a:>") or holds a colon after its prefix does not write
-        // back as itself.
-        if (rewritten && (xml.name().empty() || xml.name().find(':') != std::string_view::npos))
+        // A name that is all prefix ("<a:>"), holds a colon after its prefix, or whose local
+        // part starts as a declaration or an instruction would ("<a:!x>", "<a:?x>") does not
+        // write back as itself.
+        if (rewritten && (xml.name().empty() || xml.name().find(':') != std::string_view::npos ||
+                          xml.name().front() == '!' || xml.name().front() == '?'))
             return false;
         std::string tok = (t == XmlStream::Token::Start ? "S" : "E") + std::string(xml.name());
         if (t == XmlStream::Token::Start) {
