@@ -62,8 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(again.has_value());
     for (size_t i = 0; i < records.size(); ++i) check(again->Matches(records[i]) == verdict[i]);
     // Wrapped: only the node and nesting limits may refuse a text close to them.
+    // Parentheses, signs and "not" each nest one level deeper.
     size_t opens = 0;
-    for (char c : text) opens += c == '(';
+    for (char c : text) opens += c == '(' || c == '+' || c == '-' || c == 'n' || c == 'N';
     const bool small = size < 512 && opens < 100;
     for (const std::string& wrapped : {"(" + text + ")", "not (not (" + text + "))",
                                        "(" + text + ") and true", "false or (" + text + ")"}) {

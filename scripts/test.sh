@@ -19,7 +19,7 @@ cmake --build build-asan -j "$JOBS"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$JOBS" --timeout 300
 
-# The window's worker, its GUI queue, the file work on the pool and the simulated register's
+# The window's worker, its GUI queue, the file work on it and the simulated register's
 # thread. Qt is not instrumented: tests/sanitizers/tsan.supp says what that hides, and only that.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTALVEXIO_BENCH=OFF -DTALVEXIO_TSAN=ON -DTALVEXIO_WERROR=ON
