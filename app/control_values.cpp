@@ -189,12 +189,4 @@ std::optional<std::function<void()>> PrepareWrite(QWidget* control, const Layout
     return std::nullopt;
 }
 
-bool WriteValue(QWidget* control, const LayoutLine& line, const std::string& value,
-                const ValueFormats& formats) {
-    const auto write = PrepareWrite(control, line, value, formats);
-    if (!write) return false;
-    (*write)();
-    return true;
-}
-
 }  // namespace app

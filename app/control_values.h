@@ -36,8 +36,4 @@ std::optional<std::function<void()>> PrepareWrite(QWidget* control,
                                                   const std::string& value,
                                                   const ValueFormats& formats);
 
-// Puts the value in at once; false as PrepareWrite.
-bool WriteValue(QWidget* control, const profiles::LayoutLine& line, const std::string& value,
-                const ValueFormats& formats);
-
 }  // namespace app

@@ -68,6 +68,9 @@ void JobRunner::ended(const std::shared_ptr<detail::Job>& job_in, const JobResul
             job->done(r);
         } catch (const std::exception& e) {
             if (feedback_.error) feedback_.error(ExceptionText(e.what()));
+        } catch (...) {
+            // Whatever done throws, the job has ended: the finished signal still comes.
+            if (feedback_.error) feedback_.error(UnknownExceptionText());
         }
         in_done_ = false;
     }

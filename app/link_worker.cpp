@@ -7,14 +7,11 @@
 #include "messages.h"
 
 namespace app {
-namespace {
 
-QString unknownError() {
+QString UnknownExceptionText() {
     const std::string_view t = texts::Text(texts::Msg::UnknownError);
     return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
 }
-
-}  // namespace
 
 QString ExceptionText(const char* what) {
     const QByteArray bytes(what ? what : "");
@@ -58,7 +55,7 @@ void GuiQueue::drain() {
         } catch (const std::exception& e) {
             if (on_error_) on_error_(ExceptionText(e.what()));
         } catch (...) {
-            if (on_error_) on_error_(unknownError());
+            if (on_error_) on_error_(UnknownExceptionText());
         }
     }
 }
@@ -141,7 +138,7 @@ void LinkWorker::run(const std::shared_ptr<detail::Job>& job) {
         r.error = ExceptionText(e.what());
     } catch (...) {
         r.failed = true;
-        r.error = unknownError();
+        r.error = UnknownExceptionText();
     }
     r.stopped = job->stop.load();
     job->gui->post([job, r] { job->ended(r); });

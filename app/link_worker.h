@@ -109,5 +109,7 @@ class LinkWorker : public QObject {
 
 // Text of an exception for a message: UTF-8 as it is, anything else read as code page 1251.
 QString ExceptionText(const char* what);
+// The message of an exception that is no std::exception.
+QString UnknownExceptionText();
 
 }  // namespace app

@@ -210,15 +210,6 @@ void TForm1::buildWindow() {
         } else if (name == "Repssheet") {
             page = buildReportsPage();
             reportsPage_ = new reports::ReportsPage(*this, page);
-            // The reports page asks its ranges through the window's range dialog.
-            reportsPage_->hooks().range = [this](QWidget*, const QString& mode,
-                                                 const QString& from, const QString& to) {
-                RangeMode = mode;
-                RangeFrom = from;
-                RangeTo = to;
-                ViewBarRange();
-                return reports::RangeAnswer{OkFlag != 0, RangeFrom, RangeTo, RangeMode};
-            };
         } else if (name == "ViewSheet") {
             page = buildLogPage();
         } else if (name == "DBsheet") {
@@ -493,12 +484,12 @@ void TForm1::applyModelIcon(const QString& model_text) {
 // --- range dialog ---
 
 void TForm1::ViewBarRange() {
-    goods::RangeState s;
+    RangeState s;
     s.RangeMode = RangeMode.toStdString();
     s.RangeFrom = RangeFrom.toStdString();
     s.RangeTo = RangeTo.toStdString();
     s.OkFlag = OkFlag;
-    auto* dialog = new goods::TForm3(s, this);
+    auto* dialog = new TForm3(s, this);
     desktop_->runModal(*dialog);
     delete dialog;
     RangeMode = QString::fromStdString(s.RangeMode);

@@ -175,30 +175,6 @@ int64_t BinToInt64(std::string_view bytes) {
     return BinToInt64(AsBytes(bytes), bytes.size());
 }
 
-int64_t HexToInt64(std::string_view text) {
-    if (!text.empty() && text.back() == 'H') text.remove_suffix(1);
-    if (text.empty() || text.size() > 16) return 0;
-    uint64_t v = 0;
-    for (char c : text) {
-        unsigned d = 0;
-        if (c >= '0' && c <= '9') {
-            d = static_cast<unsigned>(c - '0');
-        } else if (c >= 'A' && c <= 'F') {
-            d = static_cast<unsigned>(c - 'A' + 10);
-        } else if (c >= 'a' && c <= 'f') {
-            d = static_cast<unsigned>(c - 'a' + 10);
-        } else {
-            return 0;
-        }
-        v = (v << 4) | d;
-    }
-    return static_cast<int64_t>(v);
-}
-
-std::string Byte2Hex(uint8_t value) {
-    return {HexDigits[value >> 4], HexDigits[value & 0x0F]};
-}
-
 // --- parameter parsers ---
 
 bool ParseInt(std::string_view text, int32_t& value) {
@@ -248,13 +224,6 @@ bool ParseCode(std::string_view text, int32_t& value) {
 bool ParseDept(std::string_view text, uint8_t& value) {
     int32_t v = 0;
     if (!ParseInt(text, v) || v < 1 || v > 64) return false;
-    value = static_cast<uint8_t>(v - 1);
-    return true;
-}
-
-bool ParseOneTwo(std::string_view text, uint8_t& value) {
-    int32_t v = 0;
-    if (!ParseInt(text, v) || v < 1 || v > 2) return false;
     value = static_cast<uint8_t>(v - 1);
     return true;
 }
@@ -346,11 +315,6 @@ bool StrToPackDate(std::string_view text, uint16_t& packed, char date_sep) {
     return true;
 }
 
-std::string StrToPackDateStr(std::string_view text, char date_sep) {
-    uint16_t packed = 0;
-    return StrToPackDate(text, packed, date_sep) ? std::to_string(packed) : "0";
-}
-
 bool StrToPackTime(std::string_view text, uint16_t& packed, char time_sep) {
     packed = 0;
     int32_t p[3] = {};
@@ -371,14 +335,6 @@ std::string StrToPackTime(std::string_view text, char time_sep) {
 bool FixField(size_t n, std::string_view text, std::string& field) {
     if (text.empty()) return false;
     return ZeroFilled(n, text, field);
-}
-
-bool FixField2(size_t n, std::string_view text, std::string& field) {
-    return FixField(n, text, field);
-}
-
-bool FixFieldWZ(size_t n, std::string_view text, std::string& field) {
-    return FixField(n, text, field);
 }
 
 bool FixFieldW(size_t n, std::string_view text, std::string& field, size_t& used) {
@@ -425,36 +381,6 @@ std::string NormSpaces(std::string_view text) {
         out += c;
     }
     return out;
-}
-
-std::string ReplaceChar1(std::string_view text, char new_ch, char old_ch) {
-    std::string out(text);
-    const size_t pos = out.find(old_ch);
-    if (pos != std::string::npos && pos != 0) out[pos] = new_ch;
-    return out;
-}
-
-std::string WideToCp(std::u16string_view text, uint16_t code_page) {
-    if (code_page == 1251 || code_page == 0) return Utf16ToCp1251(text);
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char16_t u = text[i];
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF) {
-            ++i;
-        }
-        out += u < 0x80 ? static_cast<char>(u) : kCp1251Default;
-    }
-    return out;
-}
-
-std::string WideToCp2(std::u16string_view text, uint16_t code_page) {
-    return WideToCp(text, code_page);
-}
-
-std::u16string AnsiToWide1251(std::string_view text) {
-    return Cp1251ToUtf16(text);
 }
 
 TSepRec SplitSep(std::u16string_view text, char16_t sep) {

@@ -33,16 +33,6 @@ int32_t LeToInt32(const uint8_t* bytes, size_t size);
 int64_t BinToInt64(std::string_view bytes);
 int64_t BinToInt64(const uint8_t* bytes, size_t size);
 
-// Hex digits (either case), optionally followed by "H"; 0 for an empty text, any other
-// character, or more than 16 digits. Sixteen digits give the 64-bit two's complement.
-int64_t HexToInt64(std::string_view text);
-
-inline constexpr char HexDigits[] = "0123456789ABCDEF";
-std::string Byte2Hex(uint8_t value);
-inline uint16_t WordAnd(uint16_t a, uint16_t b) {
-    return a & b;
-}
-
 // --- parameter parsers: true and the value, or false (the caller reports 302) ---
 // Integers are signed decimal texts (an optional sign, then digits; no blanks).
 
@@ -59,8 +49,6 @@ bool ParseInt64(std::string_view text, int64_t& value);
 bool ParseCode(std::string_view text, int32_t& value);
 // Departments 1..64, stored as 0..63.
 bool ParseDept(std::string_view text, uint8_t& value);
-// 1 or 2, stored as 0 or 1.
-bool ParseOneTwo(std::string_view text, uint8_t& value);
 
 // Decimal texts ("12.5", "12,50", "-3", ".5"): the first "." or "," is the decimal
 // separator. The value in hundredths (thousandths for quantities) must be whole, not
@@ -89,8 +77,6 @@ std::string PackTimeToStr(uint16_t packed, char time_sep = ':');
 // has not three integer parts, the date is not a calendar date from 01.01.2000, or it
 // does not fit 16 bits.
 bool StrToPackDate(std::string_view text, uint16_t& packed, char date_sep = '.');
-// The same as decimal text; "0" when StrToPackDate fails.
-std::string StrToPackDateStr(std::string_view text, char date_sep = '.');
 // Hours, minutes and seconds joined by the separator, as (h*3600 + m*60 + s) div 2.
 // False (and 0) when the text has not three integer parts or a part is out of its range
 // (hours 0..23, minutes and seconds 0..59).
@@ -104,8 +90,6 @@ std::string StrToPackTime(std::string_view text, char time_sep = ':');
 
 // Exactly n bytes: the text cut to n, zero-filled.
 bool FixField(size_t n, std::string_view text, std::string& field);
-bool FixField2(size_t n, std::string_view text, std::string& field);
-bool FixFieldWZ(size_t n, std::string_view text, std::string& field);
 // The text cut to n bytes, not filled, and the number of bytes used.
 bool FixFieldW(size_t n, std::string_view text, std::string& field, size_t& used);
 // As FixFieldW, but an empty text gives one zero byte (used 1) and true.
@@ -119,15 +103,6 @@ std::string StrToField16(std::string_view text);
 // Leading and trailing blanks and control characters (codes up to 32) removed, every
 // inner run of them replaced by one blank.
 std::string NormSpaces(std::string_view text);
-// The first occurrence of old_ch replaced by new_ch, unless it is the first character.
-std::string ReplaceChar1(std::string_view text, char new_ch, char old_ch);
-
-// UTF-16 to 8-bit text in a code page; characters it lacks become "?". Code page 1251
-// (and 0, the system code page, which is 1251 here) is supported; any other is
-// treated as plain ASCII.
-std::string WideToCp(std::u16string_view text, uint16_t code_page);
-std::string WideToCp2(std::u16string_view text, uint16_t code_page);
-std::u16string AnsiToWide1251(std::string_view text);
 
 using TSepArr = std::vector<std::u16string>;
 // Rec[0] holds the number of fields as decimal text, the fields follow from Rec[1];

@@ -38,15 +38,6 @@ bool BinToGoodRec(std::string_view bytes, GoodRec& rec) {
     return BinToGoodRec(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), rec);
 }
 
-bool BinToGoodRecs(const uint8_t* bytes, size_t size, std::vector<GoodRec>& recs) {
-    recs.clear();
-    if (size % kGoodRecSize != 0) return false;
-    recs.resize(size / kGoodRecSize);
-    for (size_t i = 0; i < recs.size(); ++i)
-        BinToGoodRec(bytes + i * kGoodRecSize, kGoodRecSize, recs[i]);
-    return true;
-}
-
 std::string GoodName(const GoodRec& rec) {
     const char* end = std::find(rec.Name, rec.Name + sizeof rec.Name, '\0');
     return std::string(rec.Name, end);

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace ecr {
 
@@ -38,9 +37,6 @@ std::string GoodRecToBin(const GoodRec& rec);
 // False when fewer than 70 bytes are given; extra bytes are not looked at.
 bool BinToGoodRec(const uint8_t* bytes, size_t size, GoodRec& rec);
 bool BinToGoodRec(std::string_view bytes, GoodRec& rec);
-// A run of whole records. False (and recs empty) when the size is not a multiple of 70,
-// so a cut-off record never passes for a record.
-bool BinToGoodRecs(const uint8_t* bytes, size_t size, std::vector<GoodRec>& recs);
 
 // The name's bytes up to the first zero byte.
 std::string GoodName(const GoodRec& rec);

@@ -439,22 +439,4 @@ int32_t SioPorts::sio_SetReadTimeouts(int port, int32_t total_ms, int32_t /*inte
     return 0;
 }
 
-int32_t SioPorts::sio_write(int port, const uint8_t* buf, int32_t len) {
-    const auto p = find(port);
-    if (!p) return -1;
-    const int32_t n = p->write(buf, len);
-    return n < 0 ? -1 : n;
-}
-
-int32_t SioPorts::sio_read(int port, uint8_t* buf, int32_t len) {
-    const auto p = find(port);
-    if (!p) return -1;
-    const int32_t n = p->read(buf, len, Clock::now() + p->readTimeout());
-    return n < 0 ? -1 : n;
-}
-
-void SioPorts::flushInput(int port) {
-    if (const auto p = find(port)) p->flush();
-}
-
 }  // namespace ecr

@@ -33,11 +33,6 @@ class SioPorts {
     int32_t sio_DTR(int port, int on);
     int32_t sio_RTS(int port, int on);
     int32_t sio_SetReadTimeouts(int port, int32_t total_ms, int32_t interval_ms);
-    int32_t sio_write(int port, const uint8_t* buf, int32_t len);
-    int32_t sio_read(int port, uint8_t* buf, int32_t len);
-
-    // Drops whatever the line delivered and nobody read yet.
-    void flushInput(int port);
     // The open port as a line for the packet reader (nullptr when it is not open). The line
     // stays valid after the port is closed; it then reports kGone.
     std::shared_ptr<ByteSource> line(int port) const;

@@ -232,7 +232,7 @@ int32_t EcrLink::exchange(bool bulk) {
     bool request_no_save = req && req->replyFile.empty();
     bool& no_save = req ? request_no_save : bulk ? BulkNoSave : NoSave;
     const std::string& save_name = req ? req->replyFile : SaveFileName;
-    const bool keep = req ? req->keepData : KeepData == 'm';
+    bool keep = false;  // read once the exchange is ours: until then the switches are another's
     auto setOk = [&](bool ok) {
         if (bulk)
             OkFlag = ok;
@@ -257,6 +257,7 @@ int32_t EcrLink::exchange(bool bulk) {
     }
     if (!takeReady()) return 308;
     begin();
+    keep = req ? req->keepData : KeepData == 'm';
     // A Bulk call's frame: built once the exchange is ours, so a refused call leaves TxBuf to
     // the exchange that runs.
     if (req) {

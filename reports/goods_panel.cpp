@@ -24,7 +24,6 @@
 #include "goods_transfers.h"
 #include "journal_view.h"
 #include "page_host.h"
-#include "pult.h"
 #include "reports_page.h"
 #include "result_codes.h"
 
@@ -81,8 +80,6 @@ GoodsPanel::GoodsPanel(app::PageHost& form, ReportsPage& page, goods::GoodsTrans
     connect(&form_.jobs(), &app::JobRunner::jobStarted, this, &GoodsPanel::jobButtons);
     connect(&form_.jobs(), &app::JobRunner::jobFinished, this, &GoodsPanel::jobButtons);
     buildMenu();
-
-    Pult = new TPult(form_.dialogParent());
 }
 
 QAction* GoodsPanel::item(QMenu* menu, const char* name, const char* caption, const char* hint) {

@@ -1,7 +1,6 @@
 // The reports page's goods panel Pan_goods: "Відкрити" with the file-viewer popup mn_gdsrep, the
 // goods write button bt_sndGds and "Get PLU" bt_getGds (their register work is the goods
-// transfers'), the four goods-file viewers that fill the report grid, and the field-visibility
-// strip Pult, created here at start.
+// transfers') and the four goods-file viewers that fill the report grid.
 #pragma once
 
 #include <QObject>
@@ -29,7 +28,6 @@ class GoodsTransfers;
 namespace reports {
 
 class ReportsPage;
-class TPult;
 
 class GoodsPanel : public QObject {
     Q_OBJECT
@@ -73,7 +71,6 @@ class GoodsPanel : public QObject {
     QPushButton* bt_getGds = nullptr;
     QPushButton* bt_stopGds = nullptr;
     QMenu* mn_gdsrep = nullptr;
-    TPult* Pult = nullptr;
 
   signals:
     void viewerFinished();

@@ -3,8 +3,6 @@
 if(TALVEXIO_GUI)
   add_library(reports_page STATIC
     ${CMAKE_CURRENT_SOURCE_DIR}/goods_panel.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/pult.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/range_dialog.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/report_grid_model.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/reports_page.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/reports_page_journal.cpp

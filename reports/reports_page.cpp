@@ -39,7 +39,7 @@ namespace {
 const QColor kPageColor(0xDC, 0xDC, 0xDC);
 
 // Every register button of the report panel and the fiscal-memory panel with the date
-// pickers: cb_Reprt switches each of them. Controls not built (yet) are skipped.
+// pickers: cb_Reprt switches each of them.
 const char* const kSwitched[] = {"GtX1",
                                  "GtX2",
                                  "GtX3",

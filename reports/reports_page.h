@@ -18,7 +18,6 @@
 #include <string>
 
 #include "ecr_link.h"
-#include "range_dialog.h"
 #include "report_grid.h"
 #include "report_grid_model.h"
 #include "report_readers.h"
@@ -47,7 +46,6 @@ class ReportsPage : public QObject {
   public:
     // What the page asks of the desktop; tests replace these.
     struct Hooks {
-        RangeDialogFn range = StandInRangeDialog;
         // The save dialog: the chosen file, nothing when cancelled.
         std::function<std::optional<QString>(QWidget* parent, const QString& filter,
                                              const QString& proposed)>
@@ -148,8 +146,8 @@ class ReportsPage : public QObject {
     void zX3Click();
     void zX5Click();
     void zX6Click();
-    // The range dialog through hooks().range, on the window's RangeMode, RangeFrom, RangeTo;
-    // true when confirmed (OkFlag 1).
+    // The window's range dialog on its RangeMode, RangeFrom and RangeTo; true when confirmed
+    // (OkFlag 1).
     bool ViewBarRange();
 
     // --- grid tools ---

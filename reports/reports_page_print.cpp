@@ -310,12 +310,8 @@ void ReportsPage::Button3Click() {
 }
 
 bool ReportsPage::ViewBarRange() {
-    RangeAnswer a = hooks_.range(page_, form_.RangeMode, form_.RangeFrom, form_.RangeTo);
-    if (!a.ok) a.from = a.to = QString();
-    form_.RangeFrom = a.from;
-    form_.RangeTo = a.to;
-    form_.RangeMode = a.mode;
-    return a.ok;
+    form_.ViewBarRange();
+    return form_.OkFlag != 0;
 }
 
 }  // namespace reports

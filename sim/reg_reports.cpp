@@ -505,11 +505,6 @@ void load(Register& r, const StateSection& s) {
 
 }  // namespace
 
-std::array<std::int64_t, report::kTotals> shiftTotals(Register& r) {
-    return r.locked(
-        [](Register& reg) { return totalsWith(reg.state<ReceiptState>().shift, taxRecord(reg)); });
-}
-
 void onZReport(Register& r, ZReportHook hook) {
     r.locked([&](Register& reg) { reg.state<ReportHooks>().z.push_back(std::move(hook)); });
 }

@@ -60,7 +60,4 @@ struct ReportsState {
     std::chrono::milliseconds printZ{500};
 };
 
-// The 30 totals of the shift as the X1 report and the daily record give them.
-std::array<std::int64_t, report::kTotals> shiftTotals(Register& r);
-
 }  // namespace sim

@@ -30,8 +30,8 @@
 #include "goods_html.h"
 #include "goods_page.h"
 #include "goods_spreadsheet.h"
-#include "page_host.h"
 #include "packet_form.h"
+#include "page_host.h"
 
 namespace goods {
 
@@ -59,7 +59,7 @@ constexpr const char* kSheetQuery = "SELECT * FROM [Goods$]";
 // --- construction ---
 
 GoodsFilesUi::GoodsFilesUi(app::PageHost& form, GoodsPage& page)
-    : QObject(&page), form_(form), page_(page) {
+    : QObject(&page), form_(form), page_(page), c_(page.fileControls()) {
     setObjectName("GoodsFilesUi");
     hooks_.popup = [](QMenu& menu) { menu.popup(QCursor::pos()); };
 
@@ -93,10 +93,9 @@ GoodsFilesUi::GoodsFilesUi(app::PageHost& form, GoodsPage& page)
          &GoodsFilesUi::ExcelADO1Click);
     item(mn_LoadDataFrom, "ldfromexcel", "Excel", "Excel file", &GoodsFilesUi::ldfromexcelClick);
 
-    connect(page_.bt_DBsvas, &QPushButton::clicked, this, &GoodsFilesUi::bt_DBsvasClick);
-    connect(page_.bt_loadtodbfrom, &QPushButton::clicked, this,
-            &GoodsFilesUi::bt_loadtodbfromClick);
-    connect(page_.bt1, &QPushButton::clicked, this, &GoodsFilesUi::bt1Click);
+    connect(c_.bt_DBsvas, &QPushButton::clicked, this, &GoodsFilesUi::bt_DBsvasClick);
+    connect(c_.bt_loadtodbfrom, &QPushButton::clicked, this, &GoodsFilesUi::bt_loadtodbfromClick);
+    connect(c_.bt1, &QPushButton::clicked, this, &GoodsFilesUi::bt1Click);
 }
 
 QAction* GoodsFilesUi::item(QMenu* menu, const char* name, const char* caption, const char* hint,
@@ -169,7 +168,7 @@ std::vector<files::GoodsFileColumn> GoodsFilesUi::shownColumns() const {
     std::vector<files::GoodsFileColumn> out;
     const GoodsModel& m = page_.model();
     for (int c = 0; c < m.columnCount(); ++c) {
-        if (page_.DBGrid1->isColumnHidden(c)) continue;
+        if (c_.DBGrid1->isColumnHidden(c)) continue;
         const QString title = m.headerData(c, Qt::Horizontal).toString();
         out.push_back({GoodsModel::columnField(c), title.toStdString()});
     }
@@ -203,9 +202,8 @@ void GoodsFilesUi::failed(const std::string& utf8) {
 template <class Work, class Done>
 void GoodsFilesUi::start(Work work, Done done) {
     busy_ = true;
-    for (QWidget* b :
-         {static_cast<QWidget*>(page_.bt_DBsvas), static_cast<QWidget*>(page_.bt_loadtodbfrom),
-          static_cast<QWidget*>(page_.bt1)})
+    for (QWidget* b : {static_cast<QWidget*>(c_.bt_DBsvas),
+                       static_cast<QWidget*>(c_.bt_loadtodbfrom), static_cast<QWidget*>(c_.bt1)})
         b->setEnabled(false);
     RunFileWork(this, std::move(work), std::move(done), [this](const std::string& what) {
         failed(what);
@@ -215,25 +213,24 @@ void GoodsFilesUi::start(Work work, Done done) {
 
 void GoodsFilesUi::finish() {
     if (hidden_) {
-        page_.DBNavigator2->show();
-        page_.DBGrid1->show();
+        c_.DBNavigator2->show();
+        c_.DBGrid1->show();
         hidden_ = false;
     }
     if (waitCursor_) {
         QApplication::restoreOverrideCursor();
         waitCursor_ = false;
     }
-    for (QWidget* b :
-         {static_cast<QWidget*>(page_.bt_DBsvas), static_cast<QWidget*>(page_.bt_loadtodbfrom),
-          static_cast<QWidget*>(page_.bt1)})
+    for (QWidget* b : {static_cast<QWidget*>(c_.bt_DBsvas),
+                       static_cast<QWidget*>(c_.bt_loadtodbfrom), static_cast<QWidget*>(c_.bt1)})
         b->setEnabled(true);
     busy_ = false;
     emit fileJobFinished();
 }
 
 void GoodsFilesUi::hideGrid() {
-    page_.DBNavigator2->hide();
-    page_.DBGrid1->hide();
+    c_.DBNavigator2->hide();
+    c_.DBGrid1->hide();
     hidden_ = true;
 }
 
@@ -284,10 +281,6 @@ void GoodsFilesUi::bt_DBsvasClick() {
 void GoodsFilesUi::bt_loadtodbfromClick() {
     form_.ClrStsAll();
     popup(mn_LoadDataFrom);
-}
-
-void GoodsFilesUi::mn_SvDataAsClick() {
-    popup(mn_SvDataAs);
 }
 
 // --- "Зберегти як" ---
@@ -512,13 +505,13 @@ void GoodsFilesUi::csv3Click() {
                 form_.ShowerrWind(app::ToAnsi(W(WMsg::GdsNotConnected)));
             } else {
                 // The grid keeps its current record.
-                const QModelIndex cur = page_.DBGrid1->currentIndex();
+                const QModelIndex cur = c_.DBGrid1->currentIndex();
                 const std::optional<RowId> id =
                     cur.isValid() ? std::optional(page_.model().rowId(cur)) : std::nullopt;
                 page_.table().AppendRecords(std::move(r.records));
                 if (id)
                     if (const std::optional<size_t> pos = page_.table().ViewPos(*id))
-                        page_.DBGrid1->setCurrentIndex(
+                        c_.DBGrid1->setCurrentIndex(
                             page_.model().index(static_cast<int>(*pos), cur.column()));
             }
             finish();
@@ -535,7 +528,7 @@ void GoodsFilesUi::utf8xml1Click() {
 
 void GoodsFilesUi::importPacket(bool xml) {
     if (busy_) return;
-    page_.cbfltronoff->setChecked(false);
+    c_.cbfltronoff->setChecked(false);
     page_.table().FilterOff();
     const std::optional<QString> file =
         xml ? askOpen(W(WMsg::GfuChooseXml) + " ", "XML  files *.xml (UTF8) |*.xml", "Data.xml")
@@ -579,7 +572,7 @@ void GoodsFilesUi::bt1Click() {
 
 void GoodsFilesUi::importSheet(bool collect) {
     if (busy_) return;
-    page_.cbfltronoff->setChecked(false);
+    c_.cbfltronoff->setChecked(false);
     page_.table().FilterOff();
     const std::optional<QString> file = askOpen(
         W(WMsg::GfuChooseFile) + " (Excel)", "Excel  files *.xls *.xlsx |*.xls;*.xlsx", QString());

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "goods_file_row.h"
+#include "goods_page.h"
 
 class QAction;
 class QMenu;
@@ -23,8 +24,6 @@ class PageHost;
 }
 
 namespace goods {
-
-class GoodsPage;
 
 class GoodsFilesUi : public QObject {
     Q_OBJECT
@@ -45,7 +44,6 @@ class GoodsFilesUi : public QObject {
     // --- the buttons ---
     void bt_DBsvasClick();
     void bt_loadtodbfromClick();
-    void mn_SvDataAsClick();  // bound to nothing
 
     // --- "Зберегти як" ---
     void svAscdsClick();
@@ -112,6 +110,7 @@ class GoodsFilesUi : public QObject {
 
     app::PageHost& form_;
     GoodsPage& page_;
+    const GoodsPage::FileControls c_;
     Hooks hooks_;
     bool busy_ = false;
     bool hidden_ = false;

@@ -1,7 +1,7 @@
 // The goods page DBsheet: the local goods table with its file, the grid DBGrid1 over it with
 // check boxes, sort, column menus and selection, the filter panel and dialog, the navigator,
-// the goods-base parameters block, and the controls of the goods transfers, which other parts
-// of the window bind (they find them here by their names).
+// the goods-base parameters block, the field-visibility strip Pult, and the controls of the
+// goods transfers, which other parts of the window bind (they find them here by their names).
 #pragma once
 
 #include <QPointer>
@@ -36,6 +36,7 @@ class PageHost;
 namespace goods {
 
 class GridDelegate;
+class TPult;
 
 class GoodsPage : public QWidget {
     Q_OBJECT
@@ -87,7 +88,6 @@ class GoodsPage : public QWidget {
     void MenuItem16Click();  // quantity filter
     void MenuItem17Click();  // filter off
     void Offfilter1Click();
-    void off1Click();
     void MenuItem30Click();
     void MenuItem12Click();  // filter off with the record count
     void FieldX1Click();
@@ -108,9 +108,7 @@ class GoodsPage : public QWidget {
     // deletion takes its mode from here when it starts.
     int takeGdsSelMode();
 
-    // --- goods-base parameters ---
-    void bt_getdbpClick();
-    void bt_setdbpClick();
+    // --- goods-base parameters (their register jobs are the transfers') ---
     void cb_setdbpClick();
     void cb_baseetcClick();
     void bt_seldeseldbClick();
@@ -120,6 +118,64 @@ class GoodsPage : public QWidget {
     void DBNavigator2Click(NavBtn button);
     // The navigator's delete of the current record (with its confirmation when asked).
     void deleteCurrentRecord(bool confirm);
+
+    // The controls the register transfers bind and read (GoodsTransfers).
+    struct TransferControls {
+        QFrame* Panel27;
+        QPushButton* Button2;
+        QPushButton* Button4;
+        QToolButton* bt_combGet;
+        QToolButton* bt_combPut;
+        QPushButton* bt_mkorputbindata;
+        QPushButton* bt_chQty;
+        QToolButton* bt_putqty;
+        QWidget* DBNavigator2;
+        QCheckBox* cbfltronoff;
+        QTableView* DBGrid1;
+        QGroupBox* gr_setdbp;
+        QSpinBox* SpinEdit10;
+        QSpinBox* SpinEdit11;
+        QCheckBox* glbldsblrecnt1;
+        QPushButton* bt_getdbp;
+        QPushButton* bt_setdbp;
+        QCheckBox* cb_dltgds;
+        QGroupBox* gr_dltgds;
+        QRadioButton* rb_codeNum;
+        QRadioButton* rb_barcode;
+        QRadioButton* rb_coderange;
+        QRadioButton* rb_total;
+        QSpinBox* spe_codeNum;
+        QSpinBox* spe_coderange1;
+        QSpinBox* spe_coderange2;
+        QLineEdit* barcodedlt;
+        QPushButton* bt_dltgds;
+        QCheckBox* cb_wrbase;
+        QGroupBox* gr_wrbase;
+        QPushButton* bt_mkdatabin;
+        QPushButton* bt_putbasebin;
+        QMenu* mn_goodsbinio;
+        QMenu* mn_putQty;
+        QAction* RcrdsDlt;
+        QAction* MenuItem15;
+        QAction* chqty1;
+        QAction* Prepare1;
+        QAction* puttoECR1;
+        QAction* PrepareDatawithquantity1;
+        QAction* PutQty1;
+        QAction* PrepareData1;
+        TPult* Pult;
+    };
+    TransferControls transferControls() const;
+    // The controls the goods files bind and read (GoodsFilesUi).
+    struct FileControls {
+        QPushButton* bt_DBsvas;
+        QPushButton* bt_loadtodbfrom;
+        QPushButton* bt1;
+        QCheckBox* cbfltronoff;
+        QWidget* DBNavigator2;
+        QTableView* DBGrid1;
+    };
+    FileControls fileControls() const;
 
     // --- state of the grid ---
     SortState sort;         // SortAsc, SortField, SortDir
@@ -210,6 +266,8 @@ class GoodsPage : public QWidget {
     QAction* PrepareDatawithquantity1 = nullptr;
     QAction* PutQty1 = nullptr;
     QAction* PrepareData1 = nullptr;
+    // The field-visibility strip, created with the page and shown by no control.
+    TPult* Pult = nullptr;
 
   signals:
     // The table is about to be connected or disconnected: the spreadsheet import lets go of

@@ -21,15 +21,17 @@
 #include <QToolButton>
 #include <memory>
 
+#include "base_params.h"
 #include "goods_convert.h"
 #include "goods_packets.h"
 #include "goods_page.h"
-#include "page_helpers.h"
 #include "goods_prepare.h"
 #include "goods_read.h"
 #include "goods_text.h"
 #include "grid_sort.h"
+#include "page_helpers.h"
 #include "page_host.h"
+#include "pult.h"
 #include "result_codes.h"
 #include "wrt_gds.h"
 
@@ -46,43 +48,43 @@ QString A(const std::string& cp1251) {
     return app::FromAnsi(cp1251);
 }
 
-
-
 }  // namespace
 
 GoodsTransfers::GoodsTransfers(app::PageHost& form, GoodsPage& page)
-    : QObject(&page), form_(form), page_(page) {
+    : QObject(&page), form_(form), page_(page), c_(page.transferControls()) {
     setObjectName("GoodsTransfers");
     // The way to end a running transfer between packets.
     bt_stopTransfer = new QPushButton(QString::fromUtf8("Зупинити"));
     bt_stopTransfer->setObjectName("bt_stopTransfer");
     bt_stopTransfer->setToolTip(QString::fromUtf8("Зупинити обмін з ЕККА"));
     bt_stopTransfer->setEnabled(false);
-    if (auto* bar = qobject_cast<QHBoxLayout*>(page_.Panel27->layout()))
+    if (auto* bar = qobject_cast<QHBoxLayout*>(c_.Panel27->layout()))
         bar->insertWidget(bar->count() - 1, bt_stopTransfer);
 
-    connect(page_.Button2, &QPushButton::clicked, this, &GoodsTransfers::Button2Click);
-    connect(page_.Button4, &QPushButton::clicked, this, &GoodsTransfers::Button4Click);
-    connect(page_.bt_combGet, &QToolButton::clicked, this, &GoodsTransfers::bt_combGetClick);
-    connect(page_.bt_combPut, &QToolButton::clicked, this, &GoodsTransfers::bt_combPutClick);
-    connect(page_.bt_mkdatabin, &QPushButton::clicked, this, &GoodsTransfers::bt_mkdatabinClick);
-    connect(page_.bt_putbasebin, &QPushButton::clicked, this, &GoodsTransfers::bt_putbasebinClick);
-    connect(page_.bt_mkorputbindata, &QPushButton::clicked, this,
+    connect(c_.Button2, &QPushButton::clicked, this, &GoodsTransfers::Button2Click);
+    connect(c_.bt_getdbp, &QPushButton::clicked, this, &GoodsTransfers::bt_getdbpClick);
+    connect(c_.bt_setdbp, &QPushButton::clicked, this, &GoodsTransfers::bt_setdbpClick);
+    connect(c_.Button4, &QPushButton::clicked, this, &GoodsTransfers::Button4Click);
+    connect(c_.bt_combGet, &QToolButton::clicked, this, &GoodsTransfers::bt_combGetClick);
+    connect(c_.bt_combPut, &QToolButton::clicked, this, &GoodsTransfers::bt_combPutClick);
+    connect(c_.bt_mkdatabin, &QPushButton::clicked, this, &GoodsTransfers::bt_mkdatabinClick);
+    connect(c_.bt_putbasebin, &QPushButton::clicked, this, &GoodsTransfers::bt_putbasebinClick);
+    connect(c_.bt_mkorputbindata, &QPushButton::clicked, this,
             &GoodsTransfers::bt_mkorputbindataClick);
-    connect(page_.cb_wrbase, &QCheckBox::clicked, this, &GoodsTransfers::cb_wrbaseClick);
-    connect(page_.Prepare1, &QAction::triggered, this, &GoodsTransfers::Prepare1Click);
-    connect(page_.puttoECR1, &QAction::triggered, this, &GoodsTransfers::puttoECR1Click);
-    connect(page_.bt_chQty, &QPushButton::clicked, this, &GoodsTransfers::bt_chQtyClick);
-    connect(page_.bt_putqty, &QToolButton::clicked, this, &GoodsTransfers::bt_putqtyClick);
-    connect(page_.PrepareDatawithquantity1, &QAction::triggered, this,
+    connect(c_.cb_wrbase, &QCheckBox::clicked, this, &GoodsTransfers::cb_wrbaseClick);
+    connect(c_.Prepare1, &QAction::triggered, this, &GoodsTransfers::Prepare1Click);
+    connect(c_.puttoECR1, &QAction::triggered, this, &GoodsTransfers::puttoECR1Click);
+    connect(c_.bt_chQty, &QPushButton::clicked, this, &GoodsTransfers::bt_chQtyClick);
+    connect(c_.bt_putqty, &QToolButton::clicked, this, &GoodsTransfers::bt_putqtyClick);
+    connect(c_.PrepareDatawithquantity1, &QAction::triggered, this,
             &GoodsTransfers::PrepareDatawithquantity1Click);
-    connect(page_.PutQty1, &QAction::triggered, this, &GoodsTransfers::PutQty1Click);
-    connect(page_.chqty1, &QAction::triggered, this, &GoodsTransfers::chqty1Click);
-    connect(page_.MenuItem15, &QAction::triggered, this, &GoodsTransfers::MenuItem15Click);
-    connect(page_.PrepareData1, &QAction::triggered, this, &GoodsTransfers::PrepareData1Click);
-    connect(page_.cb_dltgds, &QCheckBox::clicked, this, &GoodsTransfers::cb_dltgdsClick);
-    connect(page_.bt_dltgds, &QPushButton::clicked, this, &GoodsTransfers::bt_dltgdsClick);
-    connect(page_.RcrdsDlt, &QAction::triggered, this, &GoodsTransfers::RcrdsDltClick);
+    connect(c_.PutQty1, &QAction::triggered, this, &GoodsTransfers::PutQty1Click);
+    connect(c_.chqty1, &QAction::triggered, this, &GoodsTransfers::chqty1Click);
+    connect(c_.MenuItem15, &QAction::triggered, this, &GoodsTransfers::MenuItem15Click);
+    connect(c_.PrepareData1, &QAction::triggered, this, &GoodsTransfers::PrepareData1Click);
+    connect(c_.cb_dltgds, &QCheckBox::clicked, this, &GoodsTransfers::cb_dltgdsClick);
+    connect(c_.bt_dltgds, &QPushButton::clicked, this, &GoodsTransfers::bt_dltgdsClick);
+    connect(c_.RcrdsDlt, &QAction::triggered, this, &GoodsTransfers::RcrdsDltClick);
     connect(bt_stopTransfer, &QPushButton::clicked, this, &GoodsTransfers::bt_stopTransferClick);
 
     connect(&form_.jobs(), &app::JobRunner::jobStarted, this, &GoodsTransfers::jobButtons);
@@ -138,14 +140,13 @@ TransferSink GoodsTransfers::sinkFor(app::JobContext& ctx) {
 
 void GoodsTransfers::jobButtons() {
     const bool idle = !form_.jobRunning();
-    for (QWidget* w :
-         {static_cast<QWidget*>(page_.Button2), static_cast<QWidget*>(page_.Button4),
-          static_cast<QWidget*>(page_.bt_dltgds), static_cast<QWidget*>(page_.bt_combGet),
-          static_cast<QWidget*>(page_.bt_combPut)})
+    for (QWidget* w : {static_cast<QWidget*>(c_.Button2), static_cast<QWidget*>(c_.Button4),
+                       static_cast<QWidget*>(c_.bt_dltgds), static_cast<QWidget*>(c_.bt_combGet),
+                       static_cast<QWidget*>(c_.bt_combPut)})
         w->setEnabled(idle);
-    page_.bt_putbasebin->setEnabled(idle && page_.cb_wrbase->isChecked());
-    page_.puttoECR1->setEnabled(idle);
-    page_.PutQty1->setEnabled(idle);
+    c_.bt_putbasebin->setEnabled(idle && c_.cb_wrbase->isChecked());
+    c_.puttoECR1->setEnabled(idle);
+    c_.PutQty1->setEnabled(idle);
     bt_stopTransfer->setEnabled(!idle);
 }
 
@@ -182,7 +183,7 @@ std::optional<QString> GoodsTransfers::openFile(const QString& title, const QStr
 void GoodsTransfers::Button2Click() {
     form_.ClrStsAll();
     if (busy() || portClosed()) return;
-    page_.cbfltronoff->setChecked(false);
+    c_.cbfltronoff->setChecked(false);
     page_.table().FilterOff();
     bt_combGetClick();
 }
@@ -241,7 +242,7 @@ void GoodsTransfers::ReadPLUR() {
         form_.msg_put(W(WMsg::GtAppended));
     }
     {
-        const HiddenWhile hidden{page_.DBGrid1, page_.DBNavigator2};
+        const HiddenWhile hidden{c_.DBGrid1, c_.DBNavigator2};
         form_.putSts(1, W(WMsg::GtRecord) + QString(" %1 / %2").arg(n).arg(n));
         table.AppendRecords(std::move(fill.records));
         form_.putSts(1, QString("# %1").arg(n));
@@ -273,7 +274,7 @@ void GoodsTransfers::Button4Click() {
 bool GoodsTransfers::prepareGoods() {
     if (!needTable()) return false;
     page_.postEdit();
-    const HiddenWhile hidden{page_.DBGrid1};
+    const HiddenWhile hidden{c_.DBGrid1};
     const PreparedGoods p = MkECRGoodsDB(page_.table(), workDir());
     form_.CurFileName = QString::fromLatin1(kGoodsFile);
     std::string error;
@@ -305,7 +306,7 @@ void GoodsTransfers::bt_combPutClick() {
     form_.ClrStsAll();
     if (busy()) return;
     if (!prepareGoods()) return;
-    page_.DBGrid1->viewport()->update();
+    c_.DBGrid1->viewport()->update();
     if (askWriteMode()) StartPutPLU();
 }
 
@@ -371,15 +372,15 @@ void GoodsTransfers::puttoECR1Click() {
 
 void GoodsTransfers::bt_mkorputbindataClick() {
     form_.ClrStsAll();
-    page_.mn_goodsbinio->popup(QCursor::pos());
+    c_.mn_goodsbinio->popup(QCursor::pos());
 }
 
 void GoodsTransfers::cb_wrbaseClick() {
-    const bool on = page_.cb_wrbase->isChecked();
-    page_.gr_wrbase->setEnabled(on);
-    paintGroup(page_.gr_wrbase, on);
-    page_.bt_mkdatabin->setEnabled(on);
-    page_.bt_putbasebin->setEnabled(on && !form_.jobRunning());
+    const bool on = c_.cb_wrbase->isChecked();
+    c_.gr_wrbase->setEnabled(on);
+    paintGroup(c_.gr_wrbase, on);
+    c_.bt_mkdatabin->setEnabled(on);
+    c_.bt_putbasebin->setEnabled(on && !form_.jobRunning());
 }
 
 // --- quantities ---
@@ -403,13 +404,14 @@ void GoodsTransfers::PrepareDatawithquantity1Click() {
             case Field::Recntdsbl:
             case Field::Sldsbl:
             case Field::Snglsl:
-                page_.DBGrid1->setColumnHidden(c, true);
+                c_.DBGrid1->setColumnHidden(c, true);
                 break;
             default:
-                page_.DBGrid1->setColumnHidden(c, false);
+                c_.DBGrid1->setColumnHidden(c, false);
                 break;
         }
     }
+    c_.Pult->presetQuantityView();
 }
 
 void GoodsTransfers::PutQty1Click() {
@@ -421,7 +423,7 @@ void GoodsTransfers::PutQty1Click() {
     form_.TmpList3.clear();
     QtyBuild b;
     {
-        const HiddenWhile hidden{page_.DBGrid1};
+        const HiddenWhile hidden{c_.DBGrid1};
         b = MkQtyPackets(page_.table(), decimalSep());
         for (const std::string& line : b.log) form_.msg_put(line);
         std::string error;
@@ -440,7 +442,7 @@ void GoodsTransfers::PutQty1Click() {
 
 void GoodsTransfers::bt_putqtyClick() {
     form_.ClrStsAll();
-    page_.mn_putQty->popup(QCursor::pos());
+    c_.mn_putQty->popup(QCursor::pos());
 }
 
 void GoodsTransfers::setAllShown(const char* field_name) {
@@ -465,7 +467,7 @@ void GoodsTransfers::setAllShown(const char* field_name) {
         return;
     }
     page_.postEdit();
-    const HiddenWhile hidden{page_.DBGrid1};
+    const HiddenWhile hidden{c_.DBGrid1};
     page_.table().SetAllShownText(field, text);
 }
 
@@ -482,17 +484,86 @@ void GoodsTransfers::PrepareData1Click() {
     needTable();
 }
 
+// --- goods-base parameters ---
+
+namespace {
+
+// A refused step: its error dialog, or only a log line when a stop ended it.
+void StepFailed(app::JobContext& ctx, app::PageHost& form, int32_t code) {
+    const bool stopped = ctx.stopped();
+    ctx.gui([&form, code, stopped] {
+        if (stopped && code == 314)
+            form.msg_put(ecr::ErrCodeToStr(code));
+        else
+            form.ShowerrWind(ecr::ErrCodeToStr(code));
+    });
+}
+
+void BadReply(app::JobContext& ctx, app::PageHost& form, const std::string& error) {
+    ctx.gui([&form, error] { form.ShowerrWind(app::ToAnsi(QString::fromStdString(error))); });
+}
+
+bool Refused(const ecr::TStringDynArray& f) {
+    return f.empty() || f[0] != "0";
+}
+
+}  // namespace
+
+void GoodsTransfers::bt_getdbpClick() {
+    form_.ClrStsAll();
+    app::PageHost& form = form_;
+    const bool started = form_.startJob([this, &form](app::JobContext& ctx) {
+        ecr::TStringDynArray f;
+        int32_t code = ctx.exec(std::string(kGdbpReadLockLine), f);
+        const GdbpLockReply lock = ParseGdbpLockReply(f);
+        if (lock.status == GdbpStatus::Refused) return StepFailed(ctx, form, code);
+        if (lock.status == GdbpStatus::BadReply) return BadReply(ctx, form, lock.error);
+        ctx.gui([this, on = lock.locked] { c_.glbldsblrecnt1->setChecked(on); });
+        code = ctx.exec(std::string(kGdbpReadRangeLine), f);
+        const GdbpRangeReply range = ParseGdbpRangeReply(f);
+        if (range.status == GdbpStatus::Refused) return StepFailed(ctx, form, code);
+        if (range.status == GdbpStatus::BadReply) return BadReply(ctx, form, range.error);
+        ctx.gui([this, lo = range.lowest, hi = range.highest] {
+            c_.SpinEdit10->setValue(lo);
+            c_.SpinEdit11->setValue(hi);
+        });
+        ctx.gui([&form] { form.NoError(); });
+    });
+    if (!started) form_.ShowerrWind(ecr::ErrCodeToStr(308));
+}
+
+void GoodsTransfers::bt_setdbpClick() {
+    form_.ClrStsAll();
+    const std::string lock_line = GdbpWriteLockLine(c_.glbldsblrecnt1->isChecked());
+    const std::string range_line =
+        GdbpWriteRangeLine(c_.SpinEdit10->value(), c_.SpinEdit11->value());
+    app::PageHost& form = form_;
+    const bool started = form_.startJob([&form, lock_line, range_line](app::JobContext& ctx) {
+        ecr::TStringDynArray f;
+        int32_t code = ctx.exec(lock_line, f);
+        // A refused lock leaves the range unwritten.
+        if (Refused(f)) return StepFailed(ctx, form, code);
+        ctx.gui([&form] {
+            form.NoError();
+            form.ClrStsAll();
+        });
+        code = ctx.exec(range_line, f);
+        if (Refused(f)) return StepFailed(ctx, form, code);
+        ctx.gui([&form] { form.NoError(); });
+    });
+    if (!started) form_.ShowerrWind(ecr::ErrCodeToStr(308));
+}
+
 // --- deletion ---
 
 void GoodsTransfers::cb_dltgdsClick() {
-    const bool on = page_.cb_dltgds->isChecked();
-    page_.gr_dltgds->setEnabled(on);
-    for (QWidget* w :
-         {static_cast<QWidget*>(page_.rb_codeNum), static_cast<QWidget*>(page_.rb_barcode),
-          static_cast<QWidget*>(page_.rb_coderange), static_cast<QWidget*>(page_.rb_total)})
+    const bool on = c_.cb_dltgds->isChecked();
+    c_.gr_dltgds->setEnabled(on);
+    for (QWidget* w : {static_cast<QWidget*>(c_.rb_codeNum), static_cast<QWidget*>(c_.rb_barcode),
+                       static_cast<QWidget*>(c_.rb_coderange), static_cast<QWidget*>(c_.rb_total)})
         w->setEnabled(on);
-    page_.bt_dltgds->setEnabled(on && !form_.jobRunning());
-    paintGroup(page_.gr_dltgds, on);
+    c_.bt_dltgds->setEnabled(on && !form_.jobRunning());
+    paintGroup(c_.gr_dltgds, on);
 }
 
 void GoodsTransfers::bt_dltgdsClick() {
@@ -504,10 +575,10 @@ void GoodsTransfers::bt_dltgdsClick() {
     if (mode == 2 || mode == 3)
         form_.CurFileName = QString::fromLatin1(mode == 2 ? kDeleteAllFile : kDeleteRangeFile);
     form_.TmpList.clear();
-    const std::string barcode = page_.barcodedlt->text().toStdString();
-    const int32_t code = page_.spe_codeNum->value();
-    const int32_t first = page_.spe_coderange1->value();
-    const int32_t last = page_.spe_coderange2->value();
+    const std::string barcode = c_.barcodedlt->text().toStdString();
+    const int32_t code = c_.spe_codeNum->value();
+    const int32_t first = c_.spe_coderange1->value();
+    const int32_t last = c_.spe_coderange2->value();
     const std::filesystem::path dir = workDir();
     const bool started =
         form_.startJob([this, mode, barcode, code, first, last, dir](app::JobContext& ctx) {
@@ -521,12 +592,12 @@ void GoodsTransfers::RcrdsDltClick() {
     page_.postEdit();
     GoodsTable& table = page_.table();
     {
-        const HiddenWhile hidden{page_.DBNavigator2, page_.DBGrid1};
+        const HiddenWhile hidden{c_.DBNavigator2, c_.DBGrid1};
         const std::vector<RowId> shown = table.View();
         table.DeleteRows(shown);
     }
     form_.msg_put(QString::fromStdString(RecordsLine(table.ViewCount())));
-    page_.DBGrid1->viewport()->update();
+    c_.DBGrid1->viewport()->update();
 }
 
 void GoodsTransfers::bt_stopTransferClick() {

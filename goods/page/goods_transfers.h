@@ -1,8 +1,9 @@
 // The goods page's work with the register: the read into the table, the goods write from the
-// table or from a goods file (both write modes), the quantity view and send, and the deletion in
-// the register. Each handler reads its controls on the GUI thread and runs the register work as
-// one job on the window's worker (GoodsTransfer); while a job runs, the register buttons rest and
-// any other register action is refused with 308. A transfer can be stopped between packets.
+// table or from a goods file (both write modes), the quantity view and send, the deletion in the
+// register and the goods-base parameters. Each handler reads its controls (the page's
+// TransferControls) on the GUI thread and runs the register work as one job on the window's
+// worker (GoodsTransfer); while a job runs, the register buttons rest and any other register
+// action is refused with 308. A transfer can be stopped between packets.
 #pragma once
 
 #include <QObject>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "goods_page.h"
 #include "goods_transfer.h"
 
 class QPushButton;
@@ -24,8 +26,6 @@ class PageHost;
 }  // namespace app
 
 namespace goods {
-
-class GoodsPage;
 
 class GoodsTransfers : public QObject {
     Q_OBJECT
@@ -60,6 +60,10 @@ class GoodsTransfers : public QObject {
     void MenuItem15Click();
     void PrepareData1Click();
 
+    // --- goods-base parameters: the recount lock and the code range, read and written ---
+    void bt_getdbpClick();
+    void bt_setdbpClick();
+
     // --- deletion ---
     void cb_dltgdsClick();
     void bt_dltgdsClick();
@@ -93,6 +97,7 @@ class GoodsTransfers : public QObject {
 
     app::PageHost& form_;
     GoodsPage& page_;
+    const GoodsPage::TransferControls c_;
 };
 
 }  // namespace goods

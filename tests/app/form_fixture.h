@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "light_host.h"
 #include "main_form.h"
 #include "messages.h"
 #include "platform/desktop.h"
@@ -18,15 +19,8 @@
 
 namespace testing_app {
 
-inline void writeFile(const QString& path, const std::string& bytes) {
-    std::ofstream out(path.toStdString(), std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-inline std::string readFile(const QString& path) {
-    std::ifstream in(path.toStdString(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testing_host::readFile;
+using testing_host::writeFile;
 
 // Settings of a register on COM1 at 115200 8N1, logging on.
 inline std::string iniFor(const std::string& device, const std::string& model) {

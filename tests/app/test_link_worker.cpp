@@ -1,6 +1,7 @@
-// The window's register worker: jobs on their own thread, queued calls in order, exceptions
-// caught at the job's edge, one job at a time (308 for the rest), and stopping a job between
-// its commands: from the disconnect button and when the window closes.
+// The window's register worker as the window uses it (the job runner itself is tested in
+// test_job_runner.cpp): a job's feedback in the window's status panels, log and dialogs,
+// exceptions shown as messages, 308 for every other register action while a job runs, and
+// stopping a job between its commands from the disconnect button and when the window closes.
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,7 +32,6 @@ class LinkWorkerTest : public QObject {
   private slots:
     void init() { texts::SetActiveLang(texts::Lang::Ru); }
     void queuedCallsInOrderThenDone();
-    void chainedJobsSignalInOrder();
     void jobThatThrows_data();
     void jobThatThrows();
     void replyFileThatCannotBeWritten();
@@ -85,22 +85,6 @@ void LinkWorkerTest::queuedCallsInOrderThenDone() {
     QCOMPARE(f.statusText(1), QString("counter"));
     QCOMPARE(f.logLines().last(), QString("line of the job"));
     QVERIFY(!result.stopped && !result.failed);
-}
-
-void LinkWorkerTest::chainedJobsSignalInOrder() {
-    Fixture fx(false);
-    auto& f = fx.openWith(iniFor("/dev/x", ""));
-    QStringList events;
-    connect(&f, &app::TForm1::jobStarted, &f, [&] { events << "started"; });
-    connect(&f, &app::TForm1::jobFinished, &f, [&] { events << "finished"; });
-    // The question midway is a chain: job, then the next job from done.
-    int jobs = 0;
-    QVERIFY(f.startJob(
-        [&](app::JobContext&) { ++jobs; },
-        [&](const app::JobResult&) { QVERIFY(f.startJob([&](app::JobContext&) { ++jobs; })); }));
-    QVERIFY(fx.idle());
-    QCOMPARE(jobs, 2);
-    QCOMPARE(events, QStringList({"started", "finished", "started", "finished"}));
 }
 
 void LinkWorkerTest::jobThatThrows_data() {

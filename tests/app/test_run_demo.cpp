@@ -7,6 +7,7 @@
 
 #include "form_fixture.h"
 #include "goods_page.h"
+#include "sanitizers.h"
 
 using testing_app::Fixture;
 using testing_app::iniFor;
@@ -20,6 +21,10 @@ class RunDemoTest : public QObject {
 };
 
 void RunDemoTest::programFolderHasTheTemplates() {
+    // The script and its programs are about folders, not threads; ThreadSanitizer ends a
+    // process that starts a thread after this test's (multi-threaded) process forks it.
+    if (testing_support::kThreadSanitizer)
+        QSKIP("the script's programs cannot run under ThreadSanitizer from this process");
     QTemporaryDir tmp, runtime;
     QVERIFY(tmp.isValid() && runtime.isValid());
     QProcess script;

@@ -403,10 +403,14 @@ TEST_F(FaultyXlsHelper, CrashHangFloodNonsenseAndMemoryAreADamagedFile) {
         const char* what;
         string script;
         const char* reason;
+        // The flood must meet the answer's size limit before its time runs out, on a slow or
+        // busy machine too.
+        std::chrono::milliseconds wall = std::chrono::milliseconds(1500);
     } cases[] = {
         {"crash", "#!/bin/sh\nkill -SEGV $$\n", "(код 1001)"},
         {"hang", "#!/bin/sh\nexec /bin/sleep 60\n", "(код 1002)"},
-        {"flood", "#!/bin/sh\nexec /bin/cat /dev/zero\n", "больше 268435456 байт данных"},
+        {"flood", "#!/bin/sh\nexec /bin/cat /dev/zero\n", "больше 268435456 байт данных",
+         std::chrono::milliseconds(15000)},
         {"nonsense", "#!/bin/sh\nprintf 'TXL1R\\001\\002'\n", "(код 1004)"},
         {"memory", python + "b = bytearray(2 << 30)\n", "(код 1001)"},
         {"missing", "", "(код 1003)"},
@@ -414,7 +418,7 @@ TEST_F(FaultyXlsHelper, CrashHangFloodNonsenseAndMemoryAreADamagedFile) {
     const string before = testing_support::readFile("in.xls");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        useScript(c.script, std::chrono::milliseconds(1500));
+        useScript(c.script, c.wall);
         if (c.script.empty()) goods::files::SetXlsHelper(dir_.path() / "no-such-helper");
         const auto start = std::chrono::steady_clock::now();
         const GoodsImport r = goods::files::ReadGoodsSpreadsheet("in.xls");

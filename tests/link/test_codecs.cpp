@@ -13,7 +13,11 @@ namespace {
 
 std::string Hex(const std::string& bytes) {
     std::string out;
-    for (char c : bytes) out += Byte2Hex(static_cast<uint8_t>(c));
+    for (char c : bytes) {
+        const auto b = static_cast<uint8_t>(c);
+        out += "0123456789ABCDEF"[b >> 4];
+        out += "0123456789ABCDEF"[b & 0x0F];
+    }
     return out;
 }
 
@@ -78,12 +82,6 @@ TEST(Codecs, BinaryRoundTrips) {
         INT32_MAX, INT32_MIN, INT64_MAX, INT64_MIN, 1099511627775, -1099511627776};
     for (int64_t v : values) {
         EXPECT_EQ(BinToInt64(Int64ToBin(v)), v);
-        // BinToInt64 agrees with the hex text of bytes 7 down to 0.
-        const std::string b = Int64ToBin(v);
-        std::string hex;
-        for (int i = 7; i >= 0; --i)
-            hex += Byte2Hex(static_cast<uint8_t>(b[static_cast<size_t>(i)]));
-        EXPECT_EQ(HexToInt64(hex), v);
         const auto v32 = static_cast<int32_t>(v);
         EXPECT_EQ(LeToInt32(IntToBin(v32)), v32);
         const auto v16 = static_cast<uint16_t>(v);
@@ -92,41 +90,6 @@ TEST(Codecs, BinaryRoundTrips) {
     for (int v = 0; v <= 0xFFFF; ++v) {
         ASSERT_EQ(LeToWord(WordToBin(static_cast<uint16_t>(v))), v);
     }
-}
-
-TEST(Codecs, HexToInt64) {
-    struct Case {
-        const char* text;
-        int64_t value;
-    };
-    const Case cases[] = {
-        {"1FH", 31},
-        {"1f", 31},
-        {"1G", 0},
-        {"", 0},
-        {"H", 0},
-        {"ff", 255},
-        {"FFH", 255},
-        {"0", 0},
-        {"7FFFFFFFFFFFFFFF", INT64_MAX},
-        {"FFFFFFFFFFFFFFFF", -1},
-        {"8000000000000000H", INT64_MIN},
-        {"10000000000000000", 0},  // 17 digits do not fit
-        {" 1", 0},
-        {"-1", 0},
-        {"1HH", 0},
-    };
-    for (const Case& c : cases) EXPECT_EQ(HexToInt64(c.text), c.value) << c.text;
-}
-
-TEST(Codecs, Byte2HexForEveryByte) {
-    for (int b = 0; b < 256; ++b) {
-        const std::string h = Byte2Hex(static_cast<uint8_t>(b));
-        ASSERT_EQ(h.size(), 2u);
-        EXPECT_EQ(HexToInt64(h), b);
-        EXPECT_EQ(h.find_first_not_of("0123456789ABCDEF"), std::string::npos);
-    }
-    EXPECT_EQ(WordAnd(0xF0F0, 0x1234), 0x1030);
 }
 
 // ---------------------------------------------------------------- integer parsers
@@ -242,7 +205,7 @@ TEST(Codecs, ParseInt64AndParseCode) {
     }
 }
 
-TEST(Codecs, ParseDeptAndParseOneTwo) {
+TEST(Codecs, ParseDept) {
     struct Case {
         const char* text;
         bool ok;
@@ -253,15 +216,6 @@ TEST(Codecs, ParseDeptAndParseOneTwo) {
     for (const Case& c : depts) {
         uint8_t v = 99;
         EXPECT_EQ(ParseDept(c.text, v), c.ok) << c.text;
-        if (c.ok) {
-            EXPECT_EQ(v, c.value) << c.text;
-        }
-    }
-    const Case onetwo[] = {{"1", true, 0}, {"2", true, 1},   {"0", false, 0},  {"3", false, 0},
-                           {"", false, 0}, {"-1", false, 0}, {"257", false, 0}};
-    for (const Case& c : onetwo) {
-        uint8_t v = 99;
-        EXPECT_EQ(ParseOneTwo(c.text, v), c.ok) << c.text;
         if (c.ok) {
             EXPECT_EQ(v, c.value) << c.text;
         }
@@ -487,7 +441,6 @@ TEST(Codecs, TextToPackedDate) {
         uint16_t p = 777;
         EXPECT_EQ(StrToPackDate(c.text, p), c.ok);
         EXPECT_EQ(p, c.ok ? c.packed : 0);
-        EXPECT_EQ(StrToPackDateStr(c.text), c.ok ? std::to_string(c.packed) : "0");
     }
     uint16_t p = 0;
     EXPECT_TRUE(StrToPackDate("01/09/2012", p, '/'));
@@ -575,15 +528,9 @@ TEST(Codecs, FixedFields) {
         std::string f = "stale";
         EXPECT_TRUE(FixField(c.n, c.text, f));
         EXPECT_EQ(f, c.field);
-        EXPECT_TRUE(FixField2(c.n, c.text, f));
-        EXPECT_EQ(f, c.field);
-        EXPECT_TRUE(FixFieldWZ(c.n, c.text, f));
-        EXPECT_EQ(f, c.field);
     }
     std::string f;
     EXPECT_FALSE(FixField(4, "", f));
-    EXPECT_FALSE(FixField2(4, "", f));
-    EXPECT_FALSE(FixFieldWZ(4, "", f));
 
     size_t used = 99;
     EXPECT_TRUE(FixFieldW(4, "ABCDEF", f, used));
@@ -632,15 +579,6 @@ TEST(Codecs, NormSpaces) {
         {"\x7F", "\x7F"},
     };
     for (const Case& c : cases) EXPECT_EQ(NormSpaces(c.in), c.out);
-}
-
-TEST(Codecs, ReplaceChar1) {
-    EXPECT_EQ(ReplaceChar1("12,50", '.', ','), "12.50");
-    EXPECT_EQ(ReplaceChar1("1,2,3", '.', ','), "1.2,3");
-    EXPECT_EQ(ReplaceChar1(",5", '.', ','), ",5");  // the first character stays
-    EXPECT_EQ(ReplaceChar1(",5,6", '.', ','), ",5,6");
-    EXPECT_EQ(ReplaceChar1("abc", '.', ','), "abc");
-    EXPECT_EQ(ReplaceChar1("", '.', ','), "");
 }
 
 TEST(Codecs, SplitSep) {

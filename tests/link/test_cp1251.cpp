@@ -24,7 +24,6 @@ TEST(Cp1251, EveryByteRoundTripsThroughUtf8AndUtf16) {
         const std::string one = Bytes1(static_cast<uint8_t>(b));
         EXPECT_EQ(Utf8ToCp1251(Cp1251ToUtf8(one)), one);
         EXPECT_EQ(Utf16ToCp1251(Cp1251ToUtf16(one)), one);
-        EXPECT_EQ(WideToCp(AnsiToWide1251(one), 1251), one);
         seen.insert(Cp1251ToUnicode(static_cast<uint8_t>(b)));
     }
     EXPECT_EQ(seen.size(), 256u);  // no two bytes share a character
@@ -127,13 +126,4 @@ TEST(Cp1251, Utf16SurrogatesBecomeQuestionMarks) {
     EXPECT_EQ(Utf16ToCp1251(std::u16string(1, char16_t(0xD800)) + u"a"), "?a");
     EXPECT_EQ(Utf16ToCp1251(std::u16string(1, char16_t(0xDC00))), "?");
     EXPECT_EQ(Utf16ToCp1251(u""), "");
-}
-
-TEST(Cp1251, WideToCpWithOtherCodePages) {
-    EXPECT_EQ(WideToCp(u"Ab", 0), "Ab");
-    EXPECT_EQ(WideToCp(u"Їж", 0), "\xAF\xE6");
-    EXPECT_EQ(WideToCp2(u"Їж", 1251), "\xAF\xE6");
-    // A code page we do not carry keeps ASCII only.
-    EXPECT_EQ(WideToCp(u"AЇ\U0001F600b", 866), "A??b");
-    EXPECT_EQ(WideToCp(u"", 1251), "");
 }

@@ -58,16 +58,9 @@ TEST(GoodRec, LayoutIsLittleEndianAtTheFixedOffsets) {
     EXPECT_EQ(ecr::GoodName(back), ecr::GoodName(r));
 }
 
-TEST(GoodRec, ShortAndCutOffInputIsRefused) {
+TEST(GoodRec, ShortInputIsRefused) {
     ecr::GoodRec r;
     EXPECT_FALSE(ecr::BinToGoodRec(std::string(69, 'x'), r));
-    std::vector<ecr::GoodRec> recs;
-    const std::string two = rec(1, 0, 0, 1, 0, "a", 0) + rec(2, 0, 0, 1, 0, "b", 0);
-    EXPECT_TRUE(ecr::BinToGoodRecs(reinterpret_cast<const uint8_t*>(two.data()), two.size(), recs));
-    EXPECT_EQ(recs.size(), 2u);
-    EXPECT_FALSE(
-        ecr::BinToGoodRecs(reinterpret_cast<const uint8_t*>(two.data()), two.size() - 1, recs));
-    EXPECT_TRUE(recs.empty());
 }
 
 TEST(GoodRec, EmptyNameBecomesOneBlank) {
@@ -189,9 +182,9 @@ TEST_F(Goods, GetPlusReadsAFullBaseIntoTheFile) {
     EXPECT_EQ(payloads()[0], "57" + ecr::IntToBin(0) + ecr::IntToBin(999999));
     const std::string file = WorkDir::read("plu.bin");
     ASSERT_EQ(file.size(), 5120u * 70);
-    std::vector<ecr::GoodRec> recs;
-    ASSERT_TRUE(
-        ecr::BinToGoodRecs(reinterpret_cast<const uint8_t*>(file.data()), file.size(), recs));
+    std::vector<ecr::GoodRec> recs(file.size() / 70);
+    for (size_t i = 0; i < recs.size(); ++i)
+        ASSERT_TRUE(ecr::BinToGoodRec(std::string_view(file).substr(i * 70, 70), recs[i]));
     EXPECT_EQ(int32_t{recs.front().Code}, 1);
     EXPECT_EQ(int32_t{recs.back().Code}, 5120);
     EXPECT_EQ(ecr::GoodName(recs.back()).substr(0, 10), "Goods 5120");

@@ -4,8 +4,11 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QtTest>
+#include <algorithm>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -13,12 +16,19 @@
 #include <vector>
 
 #include "form_fixture.h"
+#include "range_dialog.h"
 #include "reports_page.h"
 
 namespace testing_reports {
 
 struct RangeCall {
     QString mode, from, to;
+};
+
+// What the user types into the range dialog and the content boxes ticked (quantity 4 +
+// barcode 2 + name 1) before confirming.
+struct RangeAnswer {
+    QString from, to, mask;
 };
 
 class PageFixture : public testing_app::Fixture {
@@ -41,15 +51,26 @@ class PageFixture : public testing_app::Fixture {
             std::lock_guard lock(mutex_);
             lines_.push_back(line);
         };
-        h.range = [this](QWidget*, const QString& mode, const QString& from, const QString& to) {
-            ranges.push_back({mode, from, to});
-            reports::RangeAnswer a;
-            a.mode = mode == "x3" ? QString() : mode;  // a cancel keeps the mode ("x3" empties it)
-            if (!rangeAnswers.empty()) {
-                a = rangeAnswers.front();
-                rangeAnswers.pop_front();
+        // The window's range dialog: the values it opens with are recorded, the queued answer
+        // typed and confirmed; nothing queued cancels it.
+        desktop.onModal = [this](QDialog& box) {
+            auto* range = qobject_cast<app::TForm3*>(&box);
+            if (!range) return;
+            ranges.push_back({form->RangeMode, form->RangeFrom, form->RangeTo});
+            if (rangeAnswers.empty()) return;
+            const RangeAnswer a = rangeAnswers.front();
+            rangeAnswers.pop_front();
+            // A text past the edits' six digits is put in whole, to reach the page's own check.
+            for (auto [name, text] : {std::pair{"BarStart", a.from}, std::pair{"BarEnd", a.to}}) {
+                auto* edit = range->findChild<QLineEdit*>(name);
+                edit->setMaxLength(std::max<int>(edit->maxLength(), text.size()));
+                edit->setText(text);
             }
-            return a;  // nothing queued: cancelled
+            const int mask = a.mask.toInt();
+            range->findChild<QCheckBox*>("cbName")->setChecked(mask & 1);
+            range->findChild<QCheckBox*>("cbBarcode")->setChecked(mask & 2);
+            range->findChild<QCheckBox*>("cbQty")->setChecked(mask & 4);
+            range->findChild<QPushButton*>("bt_Ok")->click();
         };
         h.saveFile = [this](QWidget*, const QString& filter,
                             const QString& proposed) -> std::optional<QString> {
@@ -95,8 +116,8 @@ class PageFixture : public testing_app::Fixture {
         return out;
     }
 
-    void answerRange(const QString& from, const QString& to, const QString& mode = "7") {
-        rangeAnswers.push_back({true, from, to, mode});
+    void answerRange(const QString& from, const QString& to, const QString& mask = "7") {
+        rangeAnswers.push_back({from, to, mask});
     }
 
     bool checked(const char* name) const { return child<QCheckBox>(name)->isChecked(); }
@@ -107,7 +128,7 @@ class PageFixture : public testing_app::Fixture {
 
     reports::ReportsPage* page = nullptr;
     std::vector<RangeCall> ranges;
-    std::deque<reports::RangeAnswer> rangeAnswers;
+    std::deque<RangeAnswer> rangeAnswers;
     std::vector<std::pair<QString, QString>> saveCalls;  // filter, proposed name
     std::deque<QString> saveAnswers;  // the files chosen in turn; "" (or none left) cancels
     QStringList popups;

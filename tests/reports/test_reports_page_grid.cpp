@@ -1,5 +1,5 @@
 // The report grid on the reports page: the model over the grid, its tools and its three
-// exports (no register needed).
+// exports. The page stands on the light host (no register, no window).
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -9,10 +9,10 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "page_fixture.h"
+#include "light_page_fixture.h"
 
-using testing_app::readFile;
-using testing_reports::PageFixture;
+using testing_host::readFile;
+using testing_reports::LightPageFixture;
 
 class GridTest : public QObject {
     Q_OBJECT
@@ -53,8 +53,8 @@ void fill(reports::ReportsPage& p, int cols, int rows) {
 }  // namespace
 
 void GridTest::modelShowsTheGridWithoutCopies() {
-    PageFixture fx(false);
-    auto& p = fx.openPage(false);
+    LightPageFixture fx;
+    auto& p = fx.openPage();
     auto* view = fx.child<reports::ReportGridView>("StringGrid1");
     QVERIFY(view);
     QCOMPARE(view->model(), p.gridModel());
@@ -82,8 +82,8 @@ void GridTest::modelShowsTheGridWithoutCopies() {
 }
 
 void GridTest::rowAndColumnTools() {
-    PageFixture fx(false);
-    auto& p = fx.openPage(false);
+    LightPageFixture fx;
+    auto& p = fx.openPage();
     auto* view = p.gridView();
     fill(p, 2, 4);
     auto click = [&](const char* name) { fx.child<QPushButton>(name)->click(); };
@@ -139,8 +139,8 @@ void GridTest::rowAndColumnTools() {
 }
 
 void GridTest::hideAndAutosize() {
-    PageFixture fx(false);
-    auto& p = fx.openPage(false);
+    LightPageFixture fx;
+    auto& p = fx.openPage();
     auto* view = p.gridView();
     fill(p, 3, 3);
     auto* all = fx.child<QCheckBox>("CBoxSG1");
@@ -172,8 +172,8 @@ void GridTest::hideAndAutosize() {
 }
 
 void GridTest::emptyGridExports() {
-    PageFixture fx(false);
-    auto& p = fx.openPage(false);
+    LightPageFixture fx;
+    auto& p = fx.openPage();
     (void)p;
     fx.saveAnswers.push_back(fx.path("empty"));
     fx.child<QAction>("AsCSV1")->trigger();
@@ -185,8 +185,8 @@ void GridTest::emptyGridExports() {
 }
 
 void GridTest::hiddenColumnsAreSkipped() {
-    PageFixture fx(false);
-    auto& p = fx.openPage(false);
+    LightPageFixture fx;
+    auto& p = fx.openPage();
     fill(p, 3, 2);
     p.grid().setCell(2, 1, "  padded  ");
     fx.child<QCheckBox>("CBoxSG1")->setChecked(false);
@@ -209,8 +209,8 @@ void GridTest::hiddenColumnsAreSkipped() {
 }
 
 void GridTest::textExportPadsWithBlanksAndKeepsTheGrid() {
-    PageFixture fx(false);
-    auto& p = fx.openPage(false);
+    LightPageFixture fx;
+    auto& p = fx.openPage();
     fill(p, 2, 3);
     const std::string longCell(300, 'x');
     p.grid().setCell(0, 1, longCell);
@@ -243,8 +243,8 @@ void GridTest::exportNames() {
     QFETCH(QString, chosen);
     QFETCH(bool, csv);
     QFETCH(QString, written);
-    PageFixture fx(false);
-    fx.openPage(false);
+    LightPageFixture fx;
+    fx.openPage();
     fx.form->CurFileName = "/some/folder/x3.bin";
     fx.saveAnswers.push_back(fx.path(chosen));
     fx.child<QAction>(csv ? "AsCSV1" : "AsText1")->trigger();
@@ -258,8 +258,8 @@ void GridTest::exportNames() {
 }
 
 void GridTest::cancelledSaveWritesNothing() {
-    PageFixture fx(false);
-    fx.openPage(false);
+    LightPageFixture fx;
+    fx.openPage();
     const int dialogs = fx.desktop.messages.size();
     fx.child<QAction>("AsText1")->trigger();
     fx.child<QAction>("AsCSV1")->trigger();
@@ -269,8 +269,8 @@ void GridTest::cancelledSaveWritesNothing() {
 }
 
 void GridTest::unwritableFileShowsTheReason() {
-    PageFixture fx(false);
-    fx.openPage(false);
+    LightPageFixture fx;
+    fx.openPage();
     fx.saveAnswers.push_back(fx.path("no-such-folder/out.csv"));
     fx.child<QAction>("AsCSV1")->trigger();
     QVERIFY(fx.desktop.messages.last().text.startsWith("Не удается записать файл " +
@@ -296,8 +296,8 @@ void GridTest::rowHeight() {
     QFETCH(QString, text);
     QFETCH(QString, shown);
     QFETCH(int, points);
-    PageFixture fx(false);
-    auto& p = fx.openPage(false);
+    LightPageFixture fx;
+    auto& p = fx.openPage();
     auto* box = fx.child<QComboBox>("ComboBox1");
     QCOMPARE(box->currentText(), QString("18"));
     box->setEditText(text);
@@ -309,8 +309,8 @@ void GridTest::rowHeight() {
 }
 
 void GridTest::rowHeightTypedTwoDigits() {
-    PageFixture fx(false);
-    auto& p = fx.openPage(false);
+    LightPageFixture fx;
+    auto& p = fx.openPage();
     auto* box = fx.child<QComboBox>("ComboBox1");
     box->lineEdit()->clear();
     box->setFocus();
@@ -328,8 +328,8 @@ void GridTest::rowHeightTypedTwoDigits() {
 }
 
 void GridTest::gridLinesAndClear() {
-    PageFixture fx(false);
-    auto& p = fx.openPage(false);
+    LightPageFixture fx;
+    auto& p = fx.openPage();
     fill(p, 4, 6);
     p.grid().setColWidth(0, 40);
     p.grid().setColWidth(1, 90);
@@ -355,8 +355,8 @@ void GridTest::gridLinesAndClear() {
 }
 
 void GridTest::editedCellGoesToTheGrid() {
-    PageFixture fx(false);
-    auto& p = fx.openPage(false);
+    LightPageFixture fx;
+    auto& p = fx.openPage();
     fill(p, 2, 3);
     QVERIFY(p.gridModel()->setData(p.gridModel()->index(1, 1), "Хліб"));
     QCOMPARE(p.grid().cell(1, 2), "Хліб");

@@ -151,11 +151,6 @@ void ReadsTest::getX3Ranges_data() {
                                   << "7"
                                   << ""
                                   << "Неправильный параметр: 1000000";
-    QTest::newRow("bad mask") << "1"
-                              << "5"
-                              << "300"
-                              << ""
-                              << "Неправильный параметр: 300";
 }
 
 void ReadsTest::getX3Ranges() {

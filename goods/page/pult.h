@@ -1,6 +1,6 @@
 // The field-visibility strip Pult: a small window above all others with one check box per goods
-// field, a ticked box standing for a hidden field. The window creates it at start and no control
-// shows it; the quantity preparation records in its boxes which columns it hides.
+// field, a ticked box standing for a hidden field. The goods page creates it at start and no
+// control shows it; the quantity view records in its boxes which columns it hides.
 #pragma once
 
 #include <QDialog>
@@ -9,7 +9,7 @@
 class QCheckBox;
 class QPushButton;
 
-namespace reports {
+namespace goods {
 
 class TPult : public QDialog {
     Q_OBJECT
@@ -24,6 +24,8 @@ class TPult : public QDialog {
     void bt_applyClick();
     void bt_unHideClick();
     void bt_closeClick();
+    // What the quantity view hides: every field but X, CODE, NAME and ChQty ticked, then applied.
+    void presetQuantityView();
 
     // Left to right: X, CODE, DEP, PRICE, BARCODE, NAME, QTY, TAX, DIV, SLDSBL, RECNTDSBL,
     // SNGLSL, ChQty.
@@ -39,4 +41,4 @@ class TPult : public QDialog {
     void showEvent(QShowEvent* e) override;
 };
 
-}  // namespace reports
+}  // namespace goods

@@ -11,7 +11,7 @@
 
 #include "window_messages.h"
 
-namespace goods {
+namespace app {
 namespace {
 
 QString W(texts::WMsg id) {
@@ -132,10 +132,4 @@ void TForm3::reject() {
     QDialog::reject();
 }
 
-void ViewBarRange(QWidget* owner, RangeState& state) {
-    auto* dialog = new TForm3(state, owner);
-    dialog->exec();
-    delete dialog;
-}
-
-}  // namespace goods
+}  // namespace app

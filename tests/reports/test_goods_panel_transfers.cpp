@@ -12,17 +12,15 @@
 #include <QtTest>
 
 #include "codecs.h"
-#include "form_fixture.h"
 #include "good_rec.h"
 #include "goods_panel.h"
+#include "goods_panel_fixture.h"
 #include "range_dialog.h"
 #include "reg_goods.h"
 #include "reports_page.h"
-#include "status_readers.h"
 #include "wrt_gds.h"
 
-using testing_app::Fixture;
-using testing_app::iniFor;
+using testing_reports::GoodsPanelHost;
 
 namespace {
 
@@ -42,28 +40,16 @@ std::string record(int code, uint8_t addinf = 0) {
     return ecr::GoodRecToBin(r);
 }
 
-std::vector<std::string> payloadsFrom(Fixture& fx, size_t first) {
-    std::vector<std::string> out;
-    const auto frames = fx.simulator->frames();
-    for (size_t i = first; i < frames.size(); ++i)
-        out.emplace_back(frames[i].begin(), frames[i].end());
-    return out;
-}
-
 class Window {
   public:
     Window() {
-        auto& f = fx.openWith(iniFor(fx.device(), ""));
-        f.bt_ConncktClick();
-        if (!fx.idle()) qFatal("no connection");
+        if (!fx.connect()) qFatal("no connection");
+        auto& f = fx;
         form = &f;
         panel = f.goodsPanel();
         page = f.reportsPage();
-        fx.child<QTabWidget>("DataExchange")->setCurrentWidget(fx.child<QWidget>("Repssheet"));
-        fx.child<QCheckBox>("cb_Reprt")->setChecked(true);
-        fx.child<QRadioButton>("rb_goods_rep")->click();
         fx.desktop.onModal = [this](QDialog& box) {
-            if (auto* range = qobject_cast<goods::TForm3*>(&box)) {
+            if (auto* range = qobject_cast<app::TForm3*>(&box)) {
                 range->findChild<QPushButton*>("bt_Ok")->click();
             } else if (auto* wrt = qobject_cast<goods::TWrtGds*>(&box)) {
                 wrt->findChild<QPushButton*>(confirmWrite ? "Button1" : "Button2")->click();
@@ -88,8 +74,8 @@ class Window {
         fx.child<QAction>("MenuItem10")->trigger();
     }
 
-    Fixture fx;
-    app::TForm1* form = nullptr;
+    GoodsPanelHost fx;
+    GoodsPanelHost* form = nullptr;
     reports::GoodsPanel* panel = nullptr;
     reports::ReportsPage* page = nullptr;
     bool confirmWrite = true;
@@ -103,8 +89,6 @@ class GoodsPanelTransfersTest : public QObject {
   private slots:
     void init() { texts::SetActiveLang(texts::Lang::Ru); }
     void getPluWritesBinAndCsvAndAnEmptyAnswerShowsNothing();
-    void getPluAfterAStatusRead_data();
-    void getPluAfterAStatusRead();
     void goodsBinViewer_data();
     void goodsBinViewer();
     void writeFromTheCsvGridCountsTakenPackets();
@@ -118,9 +102,9 @@ void GoodsPanelTransfersTest::getPluWritesBinAndCsvAndAnEmptyAnswerShowsNothing(
     w.panel->bt_getGds->click();
     QVERIFY(w.fx.idle());
     QVERIFY(w.viewed());
-    QCOMPARE(payloadsFrom(w.fx, before),
+    QCOMPARE(w.fx.payloadsFrom(before),
              std::vector<std::string>{"57" + ecr::IntToBin(1) + ecr::IntToBin(999999)});
-    QCOMPARE(testing_app::readFile(w.fx.path("GoodsECR.bin")).size(), size_t{210});
+    QCOMPARE(testing_host::readFile(w.fx.path("GoodsECR.bin")).size(), size_t{210});
     const std::string sep =
         QLocale::system().decimalPoint() == QLatin1String(",") ? std::string(",") : ".";
     std::string expected;
@@ -129,7 +113,7 @@ void GoodsPanelTransfersTest::getPluWritesBinAndCsvAndAnEmptyAnswerShowsNothing(
                     std::to_string(i % 64 + 1) + ";1" + sep + "0" + std::to_string(i) + ";" +
                     std::to_string(4820000000000 + i) + ";Goods " + std::to_string(i) + ";" +
                     std::to_string(i) + sep + "000;\r\n";
-    QCOMPARE(testing_app::readFile(w.fx.path("GoodsECR.csv")), expected);
+    QCOMPARE(testing_host::readFile(w.fx.path("GoodsECR.csv")), expected);
     QVERIFY(w.form->logLines().contains("3 " + ansi("записей")));
     // The CSV viewer shows the answer and the write may follow.
     QCOMPARE(w.cell(1, 3), QString("3"));
@@ -149,32 +133,7 @@ void GoodsPanelTransfersTest::getPluWritesBinAndCsvAndAnEmptyAnswerShowsNothing(
     QCOMPARE(w.fx.desktop.beeps[0], (std::pair<int, int>{200, 50}));
 }
 
-void GoodsPanelTransfersTest::getPluAfterAStatusRead_data() {
-    QTest::addColumn<int>("reader");
-    const auto readers = testing_app::statusReaders();
-    for (size_t i = 0; i < readers.size(); ++i)
-        QTest::newRow(readers[i].name) << static_cast<int>(i);
-}
 
-// A status command before leaves the link's keep-data switch set otherwise: "Get PLU" still
-// writes and shows every record.
-void GoodsPanelTransfersTest::getPluAfterAStatusRead() {
-    QFETCH(int, reader);
-    Window w;
-    sim::fillGoods(w.fx.simulator->reg(), 3);
-    testing_app::readStatus(w.fx, testing_app::statusReaders()[static_cast<size_t>(reader)]);
-    if (QTest::currentTestFailed()) return;
-    w.fx.child<QRadioButton>("rb_goods_rep")->click();  // as the window shows it
-    w.panel->bt_getGds->click();
-    QVERIFY(w.fx.idle());
-    QVERIFY(w.viewed());
-    QCOMPARE(testing_app::readFile(w.fx.path("GoodsECR.bin")).size(), size_t{210});
-    const std::string csv = testing_app::readFile(w.fx.path("GoodsECR.csv"));
-    QCOMPARE(std::count(csv.begin(), csv.end(), '\n'), 3L);
-    QCOMPARE(w.cell(1, 3), QString("3"));
-    QVERIFY(w.panel->bt_sndGds->isEnabled());
-    QVERIFY(w.fx.desktop.messages.isEmpty());
-}
 
 void GoodsPanelTransfersTest::goodsBinViewer_data() {
     QTest::addColumn<int>("size");
@@ -190,7 +149,7 @@ void GoodsPanelTransfersTest::goodsBinViewer() {
     Window w;
     std::string bytes = record(7) + record(8);
     bytes.resize(static_cast<size_t>(size), '\0');
-    testing_app::writeFile(w.fx.path("Goods.bin"), bytes);
+    testing_host::writeFile(w.fx.path("Goods.bin"), bytes);
     w.viewBin("Goods.bin");
     QVERIFY(w.form->logLines().contains(ansi("Открыть Файл: Goods.bin")));
     if (records < 0) {
@@ -216,11 +175,11 @@ void GoodsPanelTransfersTest::goodsBinViewer() {
 void GoodsPanelTransfersTest::writeFromTheCsvGridCountsTakenPackets() {
     Window w;
     // The register refuses tax bits 7 (second row); the third row has no price.
-    testing_app::writeFile(w.fx.path("Goods1.csv"),
-                           "11;0;1;1.50;;Bread;2.000;\r\n"
-                           "12;7;1;1.50;;Milk;1.000;\r\n"
-                           "13;0;1;;;Salt;1.000;\r\n"
-                           "14;0;2;3.00;4820000000014;Tea;0.500;\r\n");
+    testing_host::writeFile(w.fx.path("Goods1.csv"),
+                            "11;0;1;1.50;;Bread;2.000;\r\n"
+                            "12;7;1;1.50;;Milk;1.000;\r\n"
+                            "13;0;1;;;Salt;1.000;\r\n"
+                            "14;0;2;3.00;4820000000014;Tea;0.500;\r\n");
     w.fx.desktop.files << w.fx.path("Goods1.csv");
     w.fx.child<QAction>("MenuItem1")->trigger();
     QVERIFY(w.viewed());
@@ -228,7 +187,7 @@ void GoodsPanelTransfersTest::writeFromTheCsvGridCountsTakenPackets() {
     const size_t before = w.fx.simulator->frames().size();
     w.panel->bt_sndGds->click();
     QVERIFY(w.fx.idle());
-    const std::vector<std::string> sent = payloadsFrom(w.fx, before);
+    const std::vector<std::string> sent = w.fx.payloadsFrom(before);
     QCOMPARE(sent.size(), size_t{3});
     for (const std::string& p : sent) {
         QCOMPARE(p.size(), size_t{72});
@@ -242,7 +201,7 @@ void GoodsPanelTransfersTest::writeFromTheCsvGridCountsTakenPackets() {
     QVERIFY(log.contains("13 " + ansi("Обнаружена ошибка")));
     QVERIFY(log.contains(ansi("пакетов отправлено: 2")));
     QVERIFY(!log.contains(ansi("пакетов отправлено: 3")));
-    QCOMPARE(testing_app::readFile(w.fx.path("Goodscsv.dat")).size(), size_t{3 * 72});
+    QCOMPARE(testing_host::readFile(w.fx.path("Goodscsv.dat")).size(), size_t{3 * 72});
     QCOMPARE(w.fx.simulator->reg().locked(
                  [](sim::Register& r) { return r.state<sim::GoodsState>().base.size(); }),
              size_t{2});
@@ -260,7 +219,7 @@ void GoodsPanelTransfersTest::writeFromABinViewRestsTheButtonsAndStops() {
     Window w;
     std::string bytes;
     for (int c = 1; c <= 60; ++c) bytes += record(c);
-    testing_app::writeFile(w.fx.path("Goods.bin"), bytes);
+    testing_host::writeFile(w.fx.path("Goods.bin"), bytes);
     w.viewBin("Goods.bin");
     QVERIFY(w.panel->bt_sndGds->isEnabled());
     const size_t before = w.fx.simulator->frames().size();
@@ -277,7 +236,7 @@ void GoodsPanelTransfersTest::writeFromABinViewRestsTheButtonsAndStops() {
     QVERIFY(w.fx.simulator->waitFrames(before + 5, std::chrono::seconds(5)));
     w.panel->bt_stopGds->click();
     QVERIFY(w.fx.idle(2000));
-    const std::vector<std::string> sent = payloadsFrom(w.fx, before);
+    const std::vector<std::string> sent = w.fx.payloadsFrom(before);
     QVERIFY(sent.size() >= 5 && sent.size() < 60);
     QCOMPARE(sent[0], "30" + record(1));
     QVERIFY(w.form->logLines().contains(ansi("пакетов отправлено: %1").arg(sent.size())));

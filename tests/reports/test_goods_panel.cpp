@@ -1,6 +1,6 @@
 // The reports page's goods panel: its buttons, the file-viewer popup with the items that do
-// nothing, the four goods-file viewers filling the report grid (short last records included),
-// and the field-visibility strip.
+// nothing, and the four goods-file viewers filling the report grid (short last records
+// included). The field-visibility strip is the goods page's and is tested with it.
 #include <QAction>
 #include <QCheckBox>
 #include <QMenu>
@@ -10,31 +10,23 @@
 #include <QTableView>
 #include <QtTest>
 
-#include "form_fixture.h"
 #include "goods_page.h"
+#include "goods_panel.h"
+#include "goods_panel_fixture.h"
 #include "journal_view.h"
 #include "reports_page.h"
-#include "goods_panel.h"
-#include "pult.h"
-#include "reports_page.h"
 
-using testing_app::Fixture;
-using testing_app::iniFor;
-using testing_app::writeFile;
+using testing_host::writeFile;
+using testing_reports::GoodsPanelHost;
 
 namespace {
 
 class Window {
   public:
     Window() : fx(false) {
-        fx.openWith(iniFor("/dev/x", "KOVA-R 735QX  7351-1"));
-        panel = fx.form->goodsPanel();
-        page = fx.form->reportsPage();
+        panel = fx.goodsPanel();
+        page = fx.reportsPage();
         panel->hooks().popup = [this](QMenu& m) { popups << m.objectName(); };
-        // The reports page with its report block on and the goods panel chosen.
-        fx.child<QTabWidget>("DataExchange")->setCurrentWidget(fx.child<QWidget>("Repssheet"));
-        fx.child<QCheckBox>("cb_Reprt")->setChecked(true);
-        fx.child<QRadioButton>("rb_goods_rep")->click();
     }
 
     const reports::ReportGrid& grid() const { return page->gridModel()->grid(); }
@@ -55,7 +47,7 @@ class Window {
         return out;
     }
 
-    Fixture fx;
+    GoodsPanelHost fx;
     reports::GoodsPanel* panel = nullptr;
     reports::ReportsPage* page = nullptr;
     QStringList popups;
@@ -86,7 +78,6 @@ class GoodsPanelTest : public QObject {
     void fixedInputViewer();
     void fixedOutputViewer();
     void separatedOutputViewer();
-    void strip();
 };
 
 void GoodsPanelTest::buttonsAndPopup() {
@@ -102,12 +93,12 @@ void GoodsPanelTest::buttonsAndPopup() {
     QVERIFY(!send->isEnabled());
 
     // The journal's own item takes the place of the one the popup holds under its name.
-    QAction* journal = w.fx.form->reportsPage()->journalView()->viewItem();
+    QAction* journal = w.fx.reportsPage()->journalView()->viewItem();
     QCOMPARE(journal->objectName(), QString("MenuItem2"));
-    w.fx.form->putSts(1, "before");
+    w.fx.putSts(1, "before");
     QTest::mouseClick(open, Qt::LeftButton);
     QCOMPARE(w.popups, QStringList({"mn_gdsrep"}));
-    QCOMPARE(w.fx.form->statusText(1), QString());
+    QCOMPARE(w.fx.statusText(1), QString());
     QMenu* m = w.panel->mn_gdsrep;
     QCOMPARE(names(m), QStringList({"MenuItem1", "XReports1", "MenuItem3", "Goods1"}));
     QCOMPARE(m->actions()[0]->text(), QString("*.CSV  (з \";\"  для розділення полів)"));
@@ -123,12 +114,12 @@ void GoodsPanelTest::buttonsAndPopup() {
     QCOMPARE(names(goods->actions()[1]->menu()), QStringList({"N11", "MenuItem10"}));
 
     // "Get", "1", "Відправити" and "Goods Text file " do nothing.
-    w.fx.form->putSts(1, "kept");
+    w.fx.putSts(1, "kept");
     for (const char* name : {"Get1", "N11", "Send1", "MenuItem7"})
         w.fx.child<QAction>(name)->trigger();
     QVERIFY(w.fx.desktop.fileRequests.isEmpty());
     QVERIFY(w.fx.dialogTexts().isEmpty());
-    QCOMPARE(w.fx.form->statusText(1), QString("kept"));
+    QCOMPARE(w.fx.statusText(1), QString("kept"));
 }
 
 void GoodsPanelTest::goodsCsvViewer() {
@@ -148,8 +139,8 @@ void GoodsPanelTest::goodsCsvViewer() {
     QCOMPARE(w.grid().colWidth(0), 0);
     QVERIFY(w.grid().colWidth(1) > 0);
     QVERIFY(send->isEnabled());
-    QCOMPARE(w.fx.form->CurFileName, w.fx.path("Goods1.csv"));
-    QCOMPARE(w.fx.form->statusText(1), QString("Goods1.csv"));
+    QCOMPARE(w.fx.CurFileName, w.fx.path("Goods1.csv"));
+    QCOMPARE(w.fx.statusText(1), QString("Goods1.csv"));
     const platform::FileRequest& r = w.fx.desktop.fileRequests.last();
     QCOMPARE(r.title, QString("Open file"));
     QCOMPARE(r.filter, QString("CSV files (Goods*.csv)|Goods*.csv"));
@@ -196,8 +187,8 @@ void GoodsPanelTest::fixedInputViewer() {
         QCOMPARE(w.row(2), c.row2);
         QCOMPARE(w.row(3), c.row3);
         QCOMPARE(w.grid().rowCount(), c.rows);
-        QCOMPARE(w.fx.form->CurFileName, QString("Goods_in1"));
-        QCOMPARE(w.fx.form->statusText(1), QString("Goods_in1.dat"));
+        QCOMPARE(w.fx.CurFileName, QString("Goods_in1"));
+        QCOMPARE(w.fx.statusText(1), QString("Goods_in1.dat"));
         QCOMPARE(w.fx.desktop.fileRequests.last().filter,
                  QString("Goods_in ECR files (Goods_in*.dat)|Goods_in*.dat|All  files (*.*)|*.*"));
         QVERIFY(!w.panel->bt_sndGds->isEnabled());
@@ -218,7 +209,7 @@ void GoodsPanelTest::fixedOutputViewer() {
                                     "000001250", "1", "00001000"}));
     QCOMPARE(w.row(2), QStringList({"", "", "", "", "", "", "", ""}));
     QCOMPARE(w.grid().rowCount(), 3);
-    QCOMPARE(w.fx.form->CurFileName, QString("Goods_out1"));
+    QCOMPARE(w.fx.CurFileName, QString("Goods_out1"));
     QCOMPARE(w.fx.desktop.fileRequests.last().title, QString("Открыть Файл"));
 }
 
@@ -234,39 +225,6 @@ void GoodsPanelTest::separatedOutputViewer() {
     QVERIFY(w.view("MenuItem5", "missing.csv"));
     QVERIFY(w.fx.dialogTexts().join("\n").contains("missing.csv"));
     QCOMPARE(w.row(2), QStringList({"2", "a", "b", "c", "", "", "", "", ""}));
-}
-
-void GoodsPanelTest::strip() {
-    Window w;
-    auto* pult = w.fx.child<reports::TPult>("Pult");
-    QVERIFY(pult);
-    QVERIFY(!pult->isVisible());  // no control shows it
-    QVERIFY(pult->windowFlags() & Qt::WindowStaysOnTopHint);
-    QCOMPARE(pult->size(), QSize(585, 80));
-    QCOMPARE(pult->windowTitle(), QString("Приховати поле даних"));
-    QStringList boxes;
-    for (QCheckBox* b : pult->boxes) boxes << b->objectName();
-    QCOMPARE(boxes,
-             QStringList({"cbX", "cbCODE", "cbDEP", "cbPRICE", "cbBARCODE", "cbNAME", "cbQTY",
-                          "cbTAX", "cbDIV", "cbSLDSBL", "cbRECNTDSBL", "cbSNGLSL", "cbChQty"}));
-    QCOMPARE(pult->cbQTY->toolTip(), QString("Field QTY (Quantity)"));
-
-    pult->show();
-    for (QCheckBox* b : pult->boxes) QCOMPARE(b->isVisibleTo(pult), b != pult->cbChQty);
-    pult->cbX->setChecked(true);
-    pult->cbPRICE->setChecked(true);
-    // "Показати все": only the box the strip does not show stays ticked; nothing else moves.
-    auto* grid = w.fx.form->goodsPage()->DBGrid1;
-    QList<bool> hidden;
-    for (int c = 0; c < grid->model()->columnCount(); ++c) hidden << grid->isColumnHidden(c);
-    QTest::mouseClick(pult->bt_unHide, Qt::LeftButton);
-    for (QCheckBox* b : pult->boxes) QCOMPARE(b->isChecked(), b == pult->cbChQty);
-    QTest::mouseClick(pult->bt_apply, Qt::LeftButton);
-    for (int c = 0; c < grid->model()->columnCount(); ++c)
-        QCOMPARE(grid->isColumnHidden(c), hidden[c]);
-    QTest::mouseClick(pult->bt_close, Qt::LeftButton);
-    QVERIFY(!pult->isVisible());
-    QCOMPARE(pult->result(), int(QDialog::Accepted));
 }
 
 QTEST_MAIN(GoodsPanelTest)

@@ -1,5 +1,6 @@
-// The range dialog: asks for a start and an end value (goods codes or record numbers) and, for
-// the X3 report, the fields to include. It answers through the caller's shared values.
+// The range dialog (Form3): asks for a start and an end value (goods codes or record numbers)
+// and, for the X3 report, the fields to include. The window shows it for every page through
+// PageHost::ViewBarRange and copies the answer into its shared values.
 #pragma once
 
 #include <QDialog>
@@ -11,9 +12,9 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 
-namespace goods {
+namespace app {
 
-// The main form's shared values of the dialog.
+// The window's shared values of the dialog.
 struct RangeState {
     // In: "gds", "x3", "x3p", "z3" (six digits at most in both edits; "x3" also shows the
     // content boxes and empties this), anything else a range without limits. Out after a
@@ -53,7 +54,4 @@ class TForm3 : public QDialog {
     QCheckBox* cbQty;
 };
 
-// Creates a new dialog owned by owner, shows it modally and frees it when it closes.
-void ViewBarRange(QWidget* owner, RangeState& state);
-
-}  // namespace goods
+}  // namespace app

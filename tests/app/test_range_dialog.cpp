@@ -4,14 +4,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest>
 
 #include "messages.h"
 #include "range_dialog.h"
 
-using goods::RangeState;
-using goods::TForm3;
+using app::RangeState;
+using app::TForm3;
 
 namespace {
 
@@ -172,25 +171,7 @@ class RangeDialogTest : public QObject {
         QTest::keyClick(&e, Qt::Key_Escape);
         QCOMPARE(s.OkFlag, 0);
     }
-
-    void viewBarRangeShowsAModalDialogAndFreesIt() {
-        QWidget owner;
-        RangeState s{"gds", "1", "999999", 0};
-        QTimer::singleShot(0, [&] {
-            auto* d = qobject_cast<TForm3*>(QApplication::activeModalWidget());
-            QVERIFY(d);
-            QVERIFY(d->isModal());
-            QCOMPARE(d->parent(), &owner);
-            Get<QLineEdit>(*d, "BarStart")->setText("10");
-            QTest::mouseClick(Get<QPushButton>(*d, "bt_Ok"), Qt::LeftButton);
-        });
-        goods::ViewBarRange(&owner, s);
-        QCOMPARE(s.OkFlag, 1);
-        QCOMPARE(s.RangeFrom, std::string("10"));
-        QCOMPARE(s.RangeMode, std::string("7"));
-        QVERIFY(owner.findChildren<TForm3*>().isEmpty());
-    }
 };
 
 QTEST_MAIN(RangeDialogTest)
-#include "qtest_range_dialog.moc"
+#include "test_range_dialog.moc"

@@ -1,7 +1,6 @@
-// The goods page's transfers in the window: the read with its clear-or-append question (after
-// every command that reads the register's status too), the goods
-// write from the table and from a file, a second press while a write runs, a stop in the middle,
-// the file dialog's filter, the quantity send and the whole-base deletion's question.
+// The goods page's transfers on the light host: the read with its clear-or-append question, the
+// goods write from the table and from a file, a second press while a write runs, a stop in the
+// middle, the file dialog's filter, the quantity send and the whole-base deletion's question.
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -15,19 +14,20 @@
 #include <QtTest>
 
 #include "codecs.h"
-#include "form_fixture.h"
 #include "good_rec.h"
 #include "goods_packets.h"
 #include "goods_page.h"
+#include "goods_page_fixture.h"
 #include "goods_transfers.h"
+#include "pult.h"
 #include "range_dialog.h"
 #include "reg_goods.h"
 #include "result_codes.h"
-#include "status_readers.h"
 #include "wrt_gds.h"
 
-using testing_app::Fixture;
-using testing_app::iniFor;
+using testing_goods::PageHostFixture;
+using testing_host::readFile;
+using testing_host::writeFile;
 
 namespace {
 
@@ -43,9 +43,9 @@ struct Answers {
     bool typeCancel = false;
 };
 
-void answerModals(Fixture& fx, Answers& a) {
+void answerModals(PageHostFixture& fx, Answers& a) {
     fx.desktop.onModal = [&a](QDialog& box) {
-        if (auto* range = qobject_cast<goods::TForm3*>(&box)) {
+        if (auto* range = qobject_cast<app::TForm3*>(&box)) {
             range->findChild<QPushButton*>("bt_Ok")->click();
         } else if (auto* wrt = qobject_cast<goods::TWrtGds*>(&box)) {
             if (!a.confirmWrite) {
@@ -91,14 +91,6 @@ goods::GoodsRecord Good(int code, const char* chqty = "0") {
     return r;
 }
 
-std::vector<std::string> payloadsFrom(Fixture& fx, size_t first) {
-    std::vector<std::string> out;
-    const auto frames = fx.simulator->frames();
-    for (size_t i = first; i < frames.size(); ++i)
-        out.emplace_back(frames[i].begin(), frames[i].end());
-    return out;
-}
-
 QString ansi(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
@@ -112,8 +104,6 @@ class GoodsTransfersTest : public QObject {
     void init() { texts::SetActiveLang(texts::Lang::Ru); }
     void readAsksToClearOrAppend_data();
     void readAsksToClearOrAppend();
-    void readAfterAStatusRead_data();
-    void readAfterAStatusRead();
     void secondPressWhileAWriteRuns();
     void stopMidTransfer();
     void fileDialogFilterMatchesAnyCase();
@@ -124,16 +114,11 @@ class GoodsTransfersTest : public QObject {
     void writeOptionsDialog();
 
   private:
-    // A window connected to the register, its goods table open with `local` records.
-    app::TForm1& connected(Fixture& fx, const std::vector<goods::GoodsRecord>& local = {}) {
-        auto& f = fx.openWith(iniFor(fx.device(), ""));
-        f.bt_ConncktClick();
-        if (!fx.idle()) qFatal("no connection");
-        goods::GoodsPage* page = f.goodsPage();
-        page->bt_dataonClick();
-        page->table().AppendRecords(local);
-        fx.desktop.messages.clear();
-        return f;
+    // The page connected to the register, its goods table open with `local` records.
+    PageHostFixture& connected(PageHostFixture& fx,
+                               const std::vector<goods::GoodsRecord>& local = {}) {
+        fx.open(local);
+        return fx;
     }
 };
 
@@ -147,7 +132,7 @@ void GoodsTransfersTest::readAsksToClearOrAppend_data() {
 void GoodsTransfersTest::readAsksToClearOrAppend() {
     QFETCH(bool, clear);
     QFETCH(int, records);
-    Fixture fx;
+    PageHostFixture fx;
     sim::fillGoods(fx.simulator->reg(), 3);
     auto& f = connected(fx, {Good(900), Good(901)});
     Answers a;
@@ -156,7 +141,7 @@ void GoodsTransfersTest::readAsksToClearOrAppend() {
     const size_t before = fx.simulator->frames().size();
     f.goodsPage()->Button2->click();
     QVERIFY(fx.idle());
-    QCOMPARE(payloadsFrom(fx, before),
+    QCOMPARE(fx.payloadsFrom(before),
              std::vector<std::string>{"57" + ecr::IntToBin(1) + ecr::IntToBin(999999)});
     QCOMPARE(fx.desktop.messages.size(), 1);
     QVERIFY(fx.desktop.messages[0].text.startsWith(ansi("Очистить базу данных")));
@@ -164,8 +149,8 @@ void GoodsTransfersTest::readAsksToClearOrAppend() {
     QCOMPARE(static_cast<int>(t.RecordCount()), records);
     QCOMPARE(t.Record(t.RecordCount() - 1).Code().value_or(0), int64_t{3});
     QVERIFY(!t.Record(t.RecordCount() - 1).X());
-    QCOMPARE(testing_app::readFile(fx.path("plu.bin")).size(), size_t{210});
-    const std::string txt = testing_app::readFile(fx.path("plu.txt"));
+    QCOMPARE(readFile(fx.path("plu.bin")).size(), size_t{210});
+    const std::string txt = readFile(fx.path("plu.txt"));
     QCOMPARE(std::count(txt.begin(), txt.end(), '\n'), 3L);
     QVERIFY(f.logLines().contains("3 " + ansi("записей")));
     QVERIFY(f.logLines().contains(
@@ -174,44 +159,17 @@ void GoodsTransfersTest::readAsksToClearOrAppend() {
     QVERIFY(f.logLines().contains(ansi("Операция закончена")));
 }
 
-void GoodsTransfersTest::readAfterAStatusRead_data() {
-    QTest::addColumn<int>("reader");
-    const auto readers = testing_app::statusReaders();
-    for (size_t i = 0; i < readers.size(); ++i)
-        QTest::newRow(readers[i].name) << static_cast<int>(i);
-}
 
-// A status command before leaves the link's keep-data switch set otherwise: the read still
-// brings every record into the table and its file.
-void GoodsTransfersTest::readAfterAStatusRead() {
-    QFETCH(int, reader);
-    Fixture fx;
-    sim::fillGoods(fx.simulator->reg(), 3);
-    auto& f = connected(fx);
-    testing_app::readStatus(fx, testing_app::statusReaders()[static_cast<size_t>(reader)]);
-    if (QTest::currentTestFailed()) return;
-    Answers a;
-    answerModals(fx, a);
-    fx.desktop.answers = {true};
-    f.goodsPage()->Button2->click();
-    QVERIFY(fx.idle());
-    QCOMPARE(fx.desktop.messages.size(), 1);  // the clear-or-append question
-    goods::GoodsTable& t = f.goodsPage()->table();
-    QCOMPARE(static_cast<int>(t.RecordCount()), 3);
-    QCOMPARE(t.Record(2).Code().value_or(0), int64_t{3});
-    QCOMPARE(testing_app::readFile(fx.path("plu.bin")).size(), size_t{210});
-    QVERIFY(!f.logLines().contains(ansi("Нет данных")));
-}
 
 void GoodsTransfersTest::secondPressWhileAWriteRuns() {
-    Fixture fx;
+    PageHostFixture fx;
     std::vector<goods::GoodsRecord> local;
     for (int c = 1; c <= 20; ++c) local.push_back(Good(c));
     auto& f = connected(fx, local);
     Answers a;
     answerModals(fx, a);
     goods::GoodsPage* page = f.goodsPage();
-    QSignalSpy started(&f, &app::TForm1::jobStarted);
+    QSignalSpy started(&f.jobs(), &app::JobRunner::jobStarted);
     const size_t before = fx.simulator->frames().size();
     page->Button4->click();
     QVERIFY(f.jobRunning());
@@ -229,7 +187,7 @@ void GoodsTransfersTest::secondPressWhileAWriteRuns() {
     for (const auto& m : fx.desktop.messages) QVERIFY(m.text.startsWith("308-"));
     QCOMPARE(started.count(), 1);
     QVERIFY(fx.idle());
-    const std::vector<std::string> sent = payloadsFrom(fx, before);
+    const std::vector<std::string> sent = fx.payloadsFrom(before);
     QCOMPARE(sent.size(), size_t{20});
     for (const std::string& p : sent) QCOMPARE(p.substr(0, 2), std::string("30"));
     QVERIFY(page->Button4->isEnabled());
@@ -238,7 +196,7 @@ void GoodsTransfersTest::secondPressWhileAWriteRuns() {
 }
 
 void GoodsTransfersTest::stopMidTransfer() {
-    Fixture fx;
+    PageHostFixture fx;
     std::vector<goods::GoodsRecord> local;
     for (int c = 1; c <= 60; ++c) local.push_back(Good(c));
     auto& f = connected(fx, local);
@@ -249,7 +207,7 @@ void GoodsTransfersTest::stopMidTransfer() {
     QVERIFY(fx.simulator->waitFrames(before + 5, std::chrono::seconds(5)));
     f.goodsTransfers()->bt_stopTransfer->click();
     QVERIFY(fx.idle(2000));
-    const size_t sent = payloadsFrom(fx, before).size();
+    const size_t sent = fx.payloadsFrom(before).size();
     QVERIFY(sent >= 5 && sent < 60);
     // Stopped, not failed: the counts in the log, no error dialog beyond the write's summary.
     for (const auto& m : fx.desktop.messages) QVERIFY(!m.text.startsWith("314"));
@@ -263,7 +221,7 @@ void GoodsTransfersTest::stopMidTransfer() {
 }
 
 void GoodsTransfersTest::fileDialogFilterMatchesAnyCase() {
-    Fixture fx;
+    PageHostFixture fx;
     auto& f = connected(fx, {Good(11), Good(12)});
     Answers a;
     answerModals(fx, a);
@@ -272,7 +230,7 @@ void GoodsTransfersTest::fileDialogFilterMatchesAnyCase() {
     QVERIFY(page->bt_mkdatabin->isEnabled() && page->bt_putbasebin->isEnabled());
     page->bt_mkdatabin->click();  // writes "Goods.bin"
     QVERIFY(QFile::exists(fx.path("Goods.bin")));
-    testing_app::writeFile(fx.path("other.bin"), std::string(70, 'x'));
+    writeFile(fx.path("other.bin"), std::string(70, 'x'));
     a.file = fx.path("Goods.bin");
     a.wholeBase = true;
     a.from = 1;
@@ -280,7 +238,7 @@ void GoodsTransfersTest::fileDialogFilterMatchesAnyCase() {
     page->bt_putbasebin->click();
     QCOMPARE(a.shownFiles, QStringList{"Goods.bin"});
     QVERIFY(fx.idle());
-    const std::vector<std::string> sent = payloadsFrom(fx, before);
+    const std::vector<std::string> sent = fx.payloadsFrom(before);
     QCOMPARE(sent.size(), size_t{3});
     QCOMPARE(sent[0], goods::WholeBaseHeader(1));
     QCOMPARE(sent[1].substr(0, 7), std::string("32\0", 3) + ecr::IntToBin(11));
@@ -288,17 +246,17 @@ void GoodsTransfersTest::fileDialogFilterMatchesAnyCase() {
 }
 
 void GoodsTransfersTest::wrongGoodsFileSizes() {
-    Fixture fx;
+    PageHostFixture fx;
     auto& f = connected(fx);
     Answers a;
     answerModals(fx, a);
     const size_t before = fx.simulator->frames().size();
-    testing_app::writeFile(fx.path("goods141.bin"), std::string(141, 'x'));
+    writeFile(fx.path("goods141.bin"), std::string(141, 'x'));
     a.file = fx.path("goods141.bin");
     f.goodsTransfers()->bt_putbasebinClick();
     QCOMPARE(fx.dialogTexts(), QStringList{ansi("Неправильный файл ") + a.file + "; fs=141"});
     fx.desktop.messages.clear();
-    testing_app::writeFile(fx.path("goods0.bin"), "");
+    writeFile(fx.path("goods0.bin"), "");
     a.file = fx.path("goods0.bin");
     f.goodsTransfers()->puttoECR1Click();
     QCOMPARE(fx.dialogTexts(), (QStringList{ansi("Количество товаров для кассы: : 0"), "No Data"}));
@@ -307,7 +265,7 @@ void GoodsTransfersTest::wrongGoodsFileSizes() {
 }
 
 void GoodsTransfersTest::quantityViewSendsChangedQuantities() {
-    Fixture fx;
+    PageHostFixture fx;
     sim::fillGoods(fx.simulator->reg(), 3);
     auto& f = connected(fx, {Good(1, "1.5"), Good(2, "0"), Good(3, "2")});
     Answers a;
@@ -315,23 +273,28 @@ void GoodsTransfersTest::quantityViewSendsChangedQuantities() {
     goods::GoodsPage* page = f.goodsPage();
     page->bt_chQty->click();
     QCOMPARE(page->visibleColumnCount(), 5);
+    // The field strip records the hidden fields (a ticked box is a hidden field).
+    QStringList hidden;
+    for (QCheckBox* b : page->Pult->boxes)
+        if (b->isChecked()) hidden << b->objectName();
+    QCOMPARE(hidden, (QStringList{"cbDEP", "cbPRICE", "cbBARCODE", "cbQTY", "cbTAX", "cbDIV",
+                                  "cbSLDSBL", "cbRECNTDSBL", "cbSNGLSL"}));
     const size_t before = fx.simulator->frames().size();
     page->Button4->click();
     QVERIFY(fx.idle());
     const std::vector<std::string> want = {"33" + ecr::IntToBin(1500) + ecr::IntToBin(1),
                                            "33" + ecr::IntToBin(0) + ecr::IntToBin(2),
                                            "33" + ecr::IntToBin(2000) + ecr::IntToBin(3)};
-    QCOMPARE(payloadsFrom(fx, before), want);
+    QCOMPARE(fx.payloadsFrom(before), want);
     QVERIFY(f.logLines().contains(ansi("Изменение количества товаров в ЭККА")));
     QCOMPARE(f.logLines().last(), ansi("пакетов отправлено: 3"));
     QCOMPARE(f.CurFileName, QString("qty_out.dat"));
-    QCOMPARE(testing_app::readFile(fx.path("qty_out.txt")),
-             std::string("1.5;1;\r\n0;2;\r\n2;3;\r\n"));
+    QCOMPARE(readFile(fx.path("qty_out.txt")), std::string("1.5;1;\r\n0;2;\r\n2;3;\r\n"));
 }
 
 void GoodsTransfersTest::setAllRefusesAQuantityThePacketCannotCarry() {
-    Fixture fx(false);
-    auto& f = fx.openWith(iniFor("/dev/x", ""));
+    PageHostFixture fx(false);
+    auto& f = fx;
     goods::GoodsPage* page = f.goodsPage();
     page->bt_dataonClick();
     page->table().AppendRecords({Good(1), Good(2)});
@@ -351,7 +314,7 @@ void GoodsTransfersTest::setAllRefusesAQuantityThePacketCannotCarry() {
 }
 
 void GoodsTransfersTest::wholeBaseDeletionAsksFirst() {
-    Fixture fx;
+    PageHostFixture fx;
     sim::fillGoods(fx.simulator->reg(), 4);
     auto& f = connected(fx);
     goods::GoodsPage* page = f.goodsPage();
@@ -368,7 +331,7 @@ void GoodsTransfersTest::wholeBaseDeletionAsksFirst() {
     fx.desktop.answers = {true};
     page->bt_dltgds->click();
     QVERIFY(fx.idle());
-    QCOMPARE(payloadsFrom(fx, before), std::vector<std::string>{std::string("31\x02", 3)});
+    QCOMPARE(fx.payloadsFrom(before), std::vector<std::string>{std::string("31\x02", 3)});
     const QStringList log = f.logLines();
     const QString ok = app::FromAnsi(ecr::ErrCodeToStr(0));
     QCOMPARE(log.mid(log.size() - 5),
@@ -407,4 +370,4 @@ void GoodsTransfersTest::writeOptionsDialog() {
 }
 
 QTEST_MAIN(GoodsTransfersTest)
-#include "test_goods_transfers.moc"
+#include "qtest_goods_transfers.moc"

@@ -9,7 +9,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-namespace reports {
+namespace goods {
 
 namespace {
 
@@ -109,8 +109,14 @@ void TPult::bt_unHideClick() {
     bt_applyClick();
 }
 
+void TPult::presetQuantityView() {
+    for (QCheckBox* b : boxes)
+        b->setChecked(b != cbX && b != cbCODE && b != cbNAME && b != cbChQty);
+    bt_applyClick();
+}
+
 void TPult::bt_closeClick() {
     done(QDialog::Accepted);
 }
 
-}  // namespace reports
+}  // namespace goods
