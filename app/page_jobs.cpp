@@ -10,6 +10,15 @@
 
 namespace app {
 
+JobProgress StatusProgress(JobContext& ctx, PageHost& host) {
+    PageHost* h = &host;
+    return [&ctx, h](size_t done, size_t total) {
+        const QString text =
+            total ? QString("%1 / %2").arg(done).arg(total) : QString::number(done);
+        ctx.gui([h, text] { h->putSts(0, text); });
+    };
+}
+
 void ReportBusy(PageHost& host) {
     host.ShowerrWind(ecr::ErrCodeToStr(308));
 }

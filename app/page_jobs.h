@@ -25,6 +25,10 @@ class PageHost;
 // Progress of a long job: done of total units; total 0 when the total is not known.
 using JobProgress = std::function<void(size_t done, size_t total)>;
 
+// The progress of a job in status panel 0: "done / total", or done alone while the total is
+// not known. Called on the worker; the text goes through the job's queued calls.
+JobProgress StatusProgress(JobContext& ctx, PageHost& host);
+
 using JobWork = std::function<void(JobContext&)>;
 using JobDone = std::function<void(const JobResult&)>;
 

@@ -85,7 +85,6 @@ class GoodsPanel : public QObject {
     // The viewer on a file already chosen.
     void viewFile(goods::files::GoodsViewer viewer, const QString& file);
     void setSendEnabled(bool on);
-    void jobButtons();
     // The answer of a "Get PLU" read, on the GUI thread.
     void getPluDone(int status);
     // The grid a viewer starts from: rows and columns of the shown grid that it keeps.
