@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <optional>
 
 #include "fm_daily.h"
 #include "fm_range.h"
@@ -203,25 +204,20 @@ void FiscalPanel::FmAccessCodeChange() {
 // --- the reports the register prints ---
 
 void FiscalPanel::runReport(const std::string& line) {
-    struct Out {
-        int32_t code = 0;
-        std::string first;
-    };
-    auto out = std::make_shared<Out>();
+    auto out = std::make_shared<std::optional<app::Answer>>();
     app::RunJob(
         form_,
         [line, out, sent = commandSent_](app::JobContext& ctx) {
             if (sent) sent(line);
-            ecr::TStringDynArray f;
-            out->code = ctx.exec(line, f);
-            out->first = f.empty() ? std::string() : f[0];
+            out->emplace(ctx.ask(line));
         },
         [this, out](const app::JobResult& r) {
-            if (r.failed) return;
-            if (out->first == "0")
+            if (r.failed || !*out) return;
+            const app::Answer& a = **out;
+            if (a.ok())
                 form_.NoError();
             else
-                app::StepFailed(form_, out->code, r.stopped);
+                app::StepFailed(form_, a.code(), r.stopped);
         });
 }
 

@@ -480,25 +480,22 @@ void BadReply(app::JobContext& ctx, app::PageHost& form, const std::string& erro
     ctx.gui([&form, error] { form.ShowerrWind(app::ToAnsi(QString::fromStdString(error))); });
 }
 
-bool Refused(const ecr::TStringDynArray& f) {
-    return f.empty() || f[0] != "0";
-}
-
 }  // namespace
 
 void GoodsTransfers::bt_getdbpClick() {
     form_.ClrStsAll();
     app::PageHost& form = form_;
     app::RunJob(form_, [this, &form](app::JobContext& ctx) {
-        ecr::TStringDynArray f;
-        int32_t code = ctx.exec(std::string(kGdbpReadLockLine), f);
-        const GdbpLockReply lock = ParseGdbpLockReply(f);
-        if (lock.status == GdbpStatus::Refused) return app::StepFailed(ctx, form, code);
+        const app::Answer lock_answer = ctx.ask(std::string(kGdbpReadLockLine));
+        const GdbpLockReply lock = ParseGdbpLockReply(lock_answer.fields());
+        if (lock.status == GdbpStatus::Refused)
+            return app::StepFailed(ctx, form, lock_answer.code());
         if (lock.status == GdbpStatus::BadReply) return BadReply(ctx, form, lock.error);
         ctx.gui([this, on = lock.locked] { c_.glbldsblrecnt1->setChecked(on); });
-        code = ctx.exec(std::string(kGdbpReadRangeLine), f);
-        const GdbpRangeReply range = ParseGdbpRangeReply(f);
-        if (range.status == GdbpStatus::Refused) return app::StepFailed(ctx, form, code);
+        const app::Answer range_answer = ctx.ask(std::string(kGdbpReadRangeLine));
+        const GdbpRangeReply range = ParseGdbpRangeReply(range_answer.fields());
+        if (range.status == GdbpStatus::Refused)
+            return app::StepFailed(ctx, form, range_answer.code());
         if (range.status == GdbpStatus::BadReply) return BadReply(ctx, form, range.error);
         ctx.gui([this, lo = range.lowest, hi = range.highest] {
             c_.SpinEdit10->setValue(lo);
@@ -515,16 +512,15 @@ void GoodsTransfers::bt_setdbpClick() {
         GdbpWriteRangeLine(c_.SpinEdit10->value(), c_.SpinEdit11->value());
     app::PageHost& form = form_;
     app::RunJob(form_, [&form, lock_line, range_line](app::JobContext& ctx) {
-        ecr::TStringDynArray f;
-        int32_t code = ctx.exec(lock_line, f);
+        const app::Answer lock = ctx.ask(lock_line);
         // A refused lock leaves the range unwritten.
-        if (Refused(f)) return app::StepFailed(ctx, form, code);
+        if (!lock.ok()) return app::StepFailed(ctx, form, lock.code());
         ctx.gui([&form] {
             form.NoError();
             form.ClrStsAll();
         });
-        code = ctx.exec(range_line, f);
-        if (Refused(f)) return app::StepFailed(ctx, form, code);
+        const app::Answer range = ctx.ask(range_line);
+        if (!range.ok()) return app::StepFailed(ctx, form, range.code());
         ctx.gui([&form] { form.NoError(); });
     });
 }
