@@ -507,7 +507,8 @@ void TForm1::clearReportGrid() {
 }
 
 void TForm1::setGoodsSendEnabled(bool on) {
-    if (goodsPanel_ && goodsPanel_->bt_sndGds) goodsPanel_->bt_sndGds->setEnabled(on);
+    // Through the panel, so that the button keeps the state once a running job has ended.
+    if (goodsPanel_ && goodsPanel_->bt_sndGds) goodsPanel_->setSendEnabled(on);
 }
 
 void TForm1::showPages() {

@@ -223,8 +223,8 @@ void GoodsPanel::viewFile(GoodsViewer viewer, const QString& file) {
         std::string error;
     };
     busy_ = true;
-    goods::RunFileWork(
-        this,
+    const bool started = goods::RunFileWork(
+        form_, this,
         [grid = startGrid(shape.columns, shape.rows), viewer,
          path = std::filesystem::path(QFile::encodeName(file).toStdString())]() mutable {
             Result res;
@@ -259,6 +259,8 @@ void GoodsPanel::viewFile(GoodsViewer viewer, const QString& file) {
             form_.ShowerrWind(app::ToAnsi(QString::fromStdString(what)));
             finish();
         });
+    // Another job holds the runner: its report is shown.
+    if (!started) finish();
 }
 
 void GoodsPanel::finish() {
