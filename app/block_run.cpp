@@ -18,9 +18,8 @@ Answer BlockRun::exec(const std::string& line) {
     if (!ctx_.link.PortOpened && (port_was_open_ || port_failed_)) throw PortGone{};
     if (ctx_.stopped()) throw JobStopped{};
     if (observer_) observer_(line);
-    ecr::TStringDynArray fields;
-    const int32_t code = ctx_.exec(line, fields);
-    Answer a(code, std::move(fields));
+    Answer a = ctx_.ask(line);
+    const int32_t code = a.code();
     last_err_ = code;
     if (!a.ok()) fail(code);
     if (code == 301 || code == 305) port_failed_ = true;

@@ -48,7 +48,6 @@ void ConsoleGroup::btDoItClick() {
     if (line.empty()) return;
     output_->appendPlainText("> " + typed);
     QPointer<QPlainTextEdit> out(output_);
-    QPointer<QPlainTextEdit> busy_out(output_);
     // Another job holds the link: the answer is the busy code, as the link gives it.
     RunJob(
         *form_,
@@ -65,10 +64,7 @@ void ConsoleGroup::btDoItClick() {
                 if (out) out->appendPlainText(text);
             });
         },
-        {},
-        [busy_out] {
-            if (busy_out) busy_out->appendPlainText("308;");
-        });
+        {}, [this] { output_->appendPlainText("308;"); });
 }
 
 void ConsoleGroup::btClrClick() {
