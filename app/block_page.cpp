@@ -15,6 +15,7 @@
 
 #include "link_worker.h"
 #include "page_host.h"
+#include "page_jobs.h"
 #include "result_codes.h"
 
 namespace app {
@@ -61,14 +62,8 @@ class BlockFrame : public QGroupBox {
 
 }  // namespace
 
-BlockPage::BlockPage(PageHost& form, QWidget* parent) : QWidget(parent), form_(form) {
-    connect(&form_.jobs(), &JobRunner::jobStarted, this, [this] {
-        for (QWidget* w : register_buttons_) w->setEnabled(false);
-    });
-    connect(&form_.jobs(), &JobRunner::jobFinished, this, [this] {
-        for (QWidget* w : register_buttons_) w->setEnabled(true);
-    });
-}
+BlockPage::BlockPage(PageHost& form, QWidget* parent)
+    : QWidget(parent), form_(form), register_buttons_(new JobControls(form.jobs(), this)) {}
 
 // --- colours ---
 
@@ -146,7 +141,7 @@ QGroupBox* BlockPage::makeBlock(const BlockDef& def) {
 }
 
 void BlockPage::addRegisterButton(QWidget* w) {
-    register_buttons_.push_back(w);
+    register_buttons_->add(w);
 }
 
 // --- lookups ---
@@ -245,19 +240,21 @@ bool BlockPage::runOp(const QString& name) {
 bool BlockPage::runWork(BlockWork work) {
     PageHost* f = &form_;
     const LineObserver observer = observer_;
-    const bool started = form_.startJob([f, work, observer](JobContext& ctx) {
-        BlockRun run(ctx, *f, observer);
-        try {
-            work(run);
-        } catch (const PortGone&) {
-        } catch (const JobStopped&) {
-        } catch (const BlockError& e) {
-            const QString text = e.text;
-            run.gui([f, text] { f->ShowerrWind(ToAnsi(text)); });
-        }
-    });
-    if (!started) form_.AllesKlar();
-    return started;
+    // Turned away: the window says why (port closed, or another job holds it).
+    return RunJob(
+        form_,
+        [f, work, observer](JobContext& ctx) {
+            BlockRun run(ctx, *f, observer);
+            try {
+                work(run);
+            } catch (const PortGone&) {
+            } catch (const JobStopped&) {
+            } catch (const BlockError& e) {
+                const QString text = e.text;
+                run.gui([f, text] { f->ShowerrWind(ToAnsi(text)); });
+            }
+        },
+        {}, [f] { f->AllesKlar(); });
 }
 
 bool BlockPage::runBatch(const BatchDef& def) {
@@ -293,42 +290,43 @@ bool BlockPage::runBatch(const BatchDef& def) {
     PageHost* f = &form_;
     const LineObserver observer = observer_;
     BlockPage* self = this;
-    const bool started = form_.startJob([f, self, def, plan, observer](JobContext& ctx) {
-        BlockRun run(ctx, *f, observer);
-        bool aborted = false;
-        bool cut_short = false;
-        const bool was_open = ctx.link.PortOpened;
-        try {
-            for (const Planned& p : plan) {
-                // A port that closed under an earlier block ends the batch without a word.
-                if (was_open && !run.portOpen()) throw PortGone{};
-                if (run.stopped()) {
-                    cut_short = true;
-                    break;
+    return RunJob(
+        form_,
+        [f, self, def, plan, observer](JobContext& ctx) {
+            BlockRun run(ctx, *f, observer);
+            bool aborted = false;
+            bool cut_short = false;
+            const bool was_open = ctx.link.PortOpened;
+            try {
+                for (const Planned& p : plan) {
+                    // A port that closed under an earlier block ends the batch without a word.
+                    if (was_open && !run.portOpen()) throw PortGone{};
+                    if (run.stopped()) {
+                        cut_short = true;
+                        break;
+                    }
+                    run.setBlockText(p.status);
+                    if (!p.status.isEmpty()) run.putSts(1, p.status);
+                    p.work(run);
                 }
-                run.setBlockText(p.status);
-                if (!p.status.isEmpty()) run.putSts(1, p.status);
-                p.work(run);
+            } catch (const PortGone&) {
+            } catch (const JobStopped&) {
+                cut_short = true;
+            } catch (const BlockError& e) {
+                // A field that does not convert ends the batch with its message, like an exception.
+                aborted = true;
+                const QString text = e.text;
+                run.gui([f, text] { f->ShowerrWind(ToAnsi(text)); });
             }
-        } catch (const PortGone&) {
-        } catch (const JobStopped&) {
-            cut_short = true;
-        } catch (const BlockError& e) {
-            // A field that does not convert ends the batch with its message, like an exception.
-            aborted = true;
-            const QString text = e.text;
-            run.gui([f, text] { f->ShowerrWind(ToAnsi(text)); });
-        }
-        if (!aborted && def.report) {
-            // A batch stopped before its end is never reported as done.
-            int32_t first = run.firstFailure();
-            if (first == 0 && cut_short) first = 314;
-            const bool lost = was_open && !run.portOpen();
-            if (!(lost && def.quietPortLoss)) run.gui([self, first] { self->report(first); });
-        }
-    });
-    if (!started) form_.AllesKlar();
-    return started;
+            if (!aborted && def.report) {
+                // A batch stopped before its end is never reported as done.
+                int32_t first = run.firstFailure();
+                if (first == 0 && cut_short) first = 314;
+                const bool lost = was_open && !run.portOpen();
+                if (!(lost && def.quietPortLoss)) run.gui([self, first] { self->report(first); });
+            }
+        },
+        {}, [f] { f->AllesKlar(); });
 }
 
 void BlockPage::report(int32_t first) {

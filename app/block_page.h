@@ -17,6 +17,7 @@ class QGroupBox;
 
 namespace app {
 
+class JobControls;
 class PageHost;
 
 // The page colour: a greyed block takes it.
@@ -125,7 +126,7 @@ class BlockPage : public QWidget {
     PageHost& form_;
     std::vector<Block> blocks_;
     std::map<QString, BlockPrepare> ops_;
-    std::vector<QWidget*> register_buttons_;
+    JobControls* register_buttons_;  // rest while any register job of the window runs
     LineObserver observer_;
     bool toggle_ = false;
 };

@@ -11,26 +11,6 @@ namespace app {
 
 using texts::WMsg;
 
-Answer::Answer(int32_t code, ecr::TStringDynArray fields)
-    : code_(code), fields_(std::move(fields)) {
-    if (fields_.empty()) fields_.push_back(std::to_string(code));
-}
-
-const std::string& Answer::raw(size_t i) const {
-    if (i >= fields_.size()) throw BlockError{W(WMsg::SetRangeError)};
-    return fields_[i];
-}
-
-QString Answer::text(size_t i) const {
-    return FromAnsi(raw(i));
-}
-
-int Answer::toInt(size_t i) const {
-    int32_t v = 0;
-    if (!ecr::ParseInt(raw(i), v)) throw BlockError{W(WMsg::NotAnInteger).arg(text(i))};
-    return v;
-}
-
 BlockRun::BlockRun(JobContext& ctx, PageHost& form, LineObserver observer)
     : ctx_(ctx), form_(form), observer_(std::move(observer)), port_was_open_(ctx.link.PortOpened) {}
 
@@ -38,9 +18,8 @@ Answer BlockRun::exec(const std::string& line) {
     if (!ctx_.link.PortOpened && (port_was_open_ || port_failed_)) throw PortGone{};
     if (ctx_.stopped()) throw JobStopped{};
     if (observer_) observer_(line);
-    ecr::TStringDynArray fields;
-    const int32_t code = ctx_.exec(line, fields);
-    Answer a(code, std::move(fields));
+    Answer a = ctx_.ask(line);
+    const int32_t code = a.code();
     last_err_ = code;
     if (!a.ok()) fail(code);
     if (code == 301 || code == 305) port_failed_ = true;

@@ -8,6 +8,7 @@
 
 #include "block_parts.h"
 #include "page_host.h"
+#include "page_jobs.h"
 #include "secret_mask.h"
 
 namespace app {
@@ -37,8 +38,7 @@ ConsoleGroup::ConsoleGroup(PageHost* form, QWidget* parent)
     connect(line_, &QLineEdit::returnPressed, this, &ConsoleGroup::btDoItClick);
     connect(clr, &QPushButton::clicked, this, &ConsoleGroup::btClrClick);
     // Like every register button, "Do" rests while a job runs.
-    connect(&form_->jobs(), &JobRunner::jobStarted, run_, [this] { run_->setEnabled(false); });
-    connect(&form_->jobs(), &JobRunner::jobFinished, run_, [this] { run_->setEnabled(true); });
+    (new JobControls(form_->jobs(), this))->add(run_);
 }
 
 void ConsoleGroup::btDoItClick() {
@@ -48,21 +48,23 @@ void ConsoleGroup::btDoItClick() {
     if (line.empty()) return;
     output_->appendPlainText("> " + typed);
     QPointer<QPlainTextEdit> out(output_);
-    const bool started = form_->startJob([line, out](JobContext& ctx) {
-        std::string reply;
-        if (ctx.stopped()) {
-            reply = "314;";
-        } else {
-            ctx.link.CmdLine = line;
-            ctx.link.ExecCmd(reply);
-        }
-        const QString text = block::FromReg(reply);
-        ctx.gui([out, text] {
-            if (out) out->appendPlainText(text);
-        });
-    });
     // Another job holds the link: the answer is the busy code, as the link gives it.
-    if (!started) output_->appendPlainText("308;");
+    RunJob(
+        *form_,
+        [line, out](JobContext& ctx) {
+            std::string reply;
+            if (ctx.stopped()) {
+                reply = "314;";
+            } else {
+                ctx.link.CmdLine = line;
+                ctx.link.ExecCmd(reply);
+            }
+            const QString text = block::FromReg(reply);
+            ctx.gui([out, text] {
+                if (out) out->appendPlainText(text);
+            });
+        },
+        {}, [this] { output_->appendPlainText("308;"); });
 }
 
 void ConsoleGroup::btClrClick() {

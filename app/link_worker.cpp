@@ -80,6 +80,12 @@ int32_t JobContext::exec(const std::string& line, ecr::TStringDynArray& fields) 
     return code;
 }
 
+Answer JobContext::ask(const std::string& line) {
+    ecr::TStringDynArray fields;
+    const int32_t code = exec(line, fields);
+    return Answer(code, std::move(fields));
+}
+
 void JobContext::gui(std::function<void()> fn) {
     job_.gui->post(std::move(fn));
 }

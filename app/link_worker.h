@@ -14,6 +14,7 @@
 #include <string>
 
 #include "ecr_link.h"
+#include "job_answer.h"
 
 namespace app {
 
@@ -71,6 +72,8 @@ class JobContext {
     // with ecr::SplitResult (item 0 the code). Returns the code. Once a stop was asked nothing
     // more is sent: the answer is 314.
     int32_t exec(const std::string& line, ecr::TStringDynArray& fields);
+    // The same, as one answer.
+    Answer ask(const std::string& line);
     // Queues fn to the GUI thread; queued calls run in the order they were made, and all of
     // them before the job's done callback.
     void gui(std::function<void()> fn);

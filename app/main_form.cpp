@@ -1,5 +1,7 @@
 #include "main_form.h"
 
+#include "page_jobs.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -106,15 +108,10 @@ TForm1::TForm1(FormOptions options, QWidget* parent)
     jobs_->idle = [this] { jobsIdle(); };
     connect(jobs_.get(), &JobRunner::jobStarted, this, &TForm1::jobStarted);
     connect(jobs_.get(), &JobRunner::jobFinished, this, &TForm1::jobFinished);
+    gates_ = new JobControls(*jobs_, this);
     bindLinkHooks();
     buildWindow();
     // The register buttons rest while a job runs; a disconnect stays at hand to stop it.
-    connect(this, &TForm1::jobStarted, this, [this] {
-        for (QWidget* g : gates_) g->setEnabled(false);
-    });
-    connect(this, &TForm1::jobFinished, this, [this] {
-        for (QWidget* g : gates_) g->setEnabled(true);
-    });
     FormCreate();
     fitStartSize();
 }
@@ -170,20 +167,13 @@ void TForm1::jobsIdle() {
     }
 }
 
-void TForm1::stepFailed(int32_t code, bool stopped) {
-    if (stopped && code == 314)
-        msg_put(ecr::ErrCodeToStr(code));
-    else
-        ShowerrWind(ecr::ErrCodeToStr(code));
-}
-
 QWidget* TForm1::busyGate(QWidget* control) {
     auto* gate = new QWidget;
     gate->setObjectName(control->objectName() + "Gate");
     auto* l = new QHBoxLayout(gate);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(control);
-    gates_.push_back(gate);
+    gates_->add(gate);
     return gate;
 }
 
@@ -517,7 +507,8 @@ void TForm1::clearReportGrid() {
 }
 
 void TForm1::setGoodsSendEnabled(bool on) {
-    if (goodsPanel_ && goodsPanel_->bt_sndGds) goodsPanel_->bt_sndGds->setEnabled(on);
+    // Through the panel, so that the button keeps the state once a running job has ended.
+    if (goodsPanel_ && goodsPanel_->bt_sndGds) goodsPanel_->setSendEnabled(on);
 }
 
 void TForm1::showPages() {

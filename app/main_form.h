@@ -19,6 +19,7 @@
 #include "ini_file.h"
 #include "job_runner.h"
 #include "page_host.h"
+#include "page_jobs.h"
 #include "platform/desktop.h"
 #include "platform/port_list.h"
 #include "window_messages.h"
@@ -231,7 +232,6 @@ class TForm1 : public QMainWindow, public PageHost {
     QString portName() const;
     int itemPort(int index) const;
     // The failure of a register step: a dialog, or only a log line when a stop ended it.
-    void stepFailed(int32_t code, bool stopped);
     template <class T>
     T* child(const char* name) const {
         return findChild<T*>(QString::fromLatin1(name));
@@ -251,7 +251,7 @@ class TForm1 : public QMainWindow, public PageHost {
     std::shared_ptr<PortTable> ports_ = std::make_shared<PortTable>();
 
     std::unique_ptr<JobRunner> jobs_;
-    std::vector<QWidget*> gates_;  // hold the register buttons while a job runs
+    JobControls* gates_ = nullptr;  // hold the register buttons while a job runs
     bool closing_ = false;
     bool ended_ = false;
     bool autosaving_ = false;

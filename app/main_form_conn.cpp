@@ -15,6 +15,7 @@
 #include <filesystem>
 
 #include "main_form.h"
+#include "page_jobs.h"
 #include "model.h"
 #include "port_cfg.h"
 #include "result_codes.h"
@@ -461,7 +462,7 @@ void TForm1::bt_ConncktClick() {
                 return;
             }
             if (a->f[0] != "0") {
-                stepFailed(a->code, r.stopped);
+                StepFailed(*this, a->code, r.stopped);
                 // A register that cannot be identified is not kept half-connected.
                 if (link_.PortOpened) bt_DiscnctClick();
                 connectionControlsEnabled(true);

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "main_form.h"
+#include "page_jobs.h"
 
 #include "control_tables.h"
 #include "result_codes.h"
@@ -275,7 +276,7 @@ void TForm1::bt_FillClick() {
             const int32_t code = ctx.exec("get_status;", f);
             const bool stopped = ctx.stopped();
             if (f[0] != "0")
-                ctx.gui([this, code, stopped] { stepFailed(code, stopped); });
+                ctx.gui([this, code, stopped] { StepFailed(*this, code, stopped); });
             else
                 ctx.gui([this, f] { setBlocked(f); });
             ctx.gui([this] {
@@ -315,7 +316,7 @@ void TForm1::bt_getp5Click() {
 void TForm1::bt_gtStsClick() {
     if (jobRunning()) {
         // The first command is turned away; the read ends there.
-        ShowerrWind(ecr::ErrCodeToStr(308));
+        ReportBusy(*this);
         return;
     }
     ClrStsAll();
@@ -334,7 +335,7 @@ void TForm1::bt_gtStsClick() {
             const int32_t code = ctx.exec(line, f);
             if (f[0] == "0") return true;
             const bool stopped = ctx.stopped();
-            ctx.gui([this, code, stopped] { stepFailed(code, stopped); });
+            ctx.gui([this, code, stopped] { StepFailed(*this, code, stopped); });
             return false;
         };
 
@@ -421,7 +422,7 @@ void TForm1::bt_gtStsClick() {
 
 void TForm1::GetSts1() {
     if (jobRunning()) {
-        ShowerrWind(ecr::ErrCodeToStr(308));
+        ReportBusy(*this);
         return;
     }
     startJob([this](JobContext& ctx) {
@@ -431,7 +432,7 @@ void TForm1::GetSts1() {
         ctx.gui([this, code, stopped, f] {
             // A stop that came after the register answered leaves the answer standing.
             if (stopped && (f.empty() || f[0] != "0")) {
-                stepFailed(code, stopped);
+                StepFailed(*this, code, stopped);
                 return;
             }
             ShowSts1(code, f);

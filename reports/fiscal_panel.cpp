@@ -16,11 +16,12 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <optional>
 
 #include "fm_daily.h"
 #include "fm_range.h"
-#include "page_host.h"
 #include "open_file_dialog.h"
+#include "page_host.h"
 #include "result_codes.h"
 
 namespace reports {
@@ -160,14 +161,6 @@ FiscalPanel::FiscalPanel(app::PageHost& form, GridHost grid, QWidget* parent)
     connect(bt_rdfmtbl3, &QPushButton::clicked, this, &FiscalPanel::bt_rdfmtbl3Click);
     connect(FM1_, &QAction::triggered, this, &FiscalPanel::FM1Click);
     connect(FmAccessCode, &QLineEdit::editingFinished, this, &FiscalPanel::FmAccessCodeChange);
-
-    // The register buttons rest while a job runs; their own enabled state is the block's.
-    connect(&form_.jobs(), &app::JobRunner::jobStarted, this, [this] {
-        for (QWidget* w : gates_) w->setEnabled(false);
-    });
-    connect(&form_.jobs(), &app::JobRunner::jobFinished, this, [this] {
-        for (QWidget* w : gates_) w->setEnabled(true);
-    });
 }
 
 QWidget* FiscalPanel::gate(QWidget* control) {
@@ -176,7 +169,9 @@ QWidget* FiscalPanel::gate(QWidget* control) {
     auto* l = new QHBoxLayout(g);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(control);
-    gates_.push_back(g);
+    // The register buttons rest while a job runs; their own enabled state is the block's.
+    if (!gates_) gates_ = new app::JobControls(form_.jobs(), this);
+    gates_->add(g);
     return g;
 }
 
@@ -209,28 +204,21 @@ void FiscalPanel::FmAccessCodeChange() {
 // --- the reports the register prints ---
 
 void FiscalPanel::runReport(const std::string& line) {
-    struct Out {
-        int32_t code = 0;
-        std::string first;
-    };
-    auto out = std::make_shared<Out>();
-    const bool started = form_.startJob(
+    auto out = std::make_shared<std::optional<app::Answer>>();
+    app::RunJob(
+        form_,
         [line, out, sent = commandSent_](app::JobContext& ctx) {
             if (sent) sent(line);
-            ecr::TStringDynArray f;
-            out->code = ctx.exec(line, f);
-            out->first = f.empty() ? std::string() : f[0];
+            out->emplace(ctx.ask(line));
         },
         [this, out](const app::JobResult& r) {
-            if (r.failed) return;
-            if (out->first == "0")
+            if (r.failed || !*out) return;
+            const app::Answer& a = **out;
+            if (a.ok())
                 form_.NoError();
-            else if (r.stopped && out->code == 314)
-                form_.msg_put(ecr::ErrCodeToStr(314));
             else
-                form_.ShowerrWind(ecr::ErrCodeToStr(out->code));
+                app::StepFailed(form_, a.code(), r.stopped);
         });
-    if (!started) form_.ShowerrWind(ecr::ErrCodeToStr(308));
 }
 
 void FiscalPanel::refuseRange() {
@@ -308,7 +296,8 @@ void FiscalPanel::bt_f3Click() {
         std::string file;
     };
     auto out = std::make_shared<Out>();
-    const bool started = form_.startJob(
+    app::RunJob(
+        form_,
         [line, out, sent = commandSent_](app::JobContext& ctx) {
             if (sent) sent(line);
             out->code = ctx.exec(line, out->fields);
@@ -318,10 +307,7 @@ void FiscalPanel::bt_f3Click() {
             if (r.failed) return;
             const ecr::TStringDynArray& f = out->fields;
             if (f.empty() || f[0] != "0") {
-                if (r.stopped && out->code == 314)
-                    form_.msg_put(ecr::ErrCodeToStr(314));
-                else
-                    form_.ShowerrWind(ecr::ErrCodeToStr(out->code));
+                app::StepFailed(form_, out->code, r.stopped);
                 return;
             }
             if (f.size() <= 1) {
@@ -334,7 +320,6 @@ void FiscalPanel::bt_f3Click() {
             // The link names its reply files in code page 1251, byte for byte.
             showDaily(std::filesystem::path(out->file), true, false);
         });
-    if (!started) form_.ShowerrWind(ecr::ErrCodeToStr(308));
 }
 
 void FiscalPanel::bt_rdfmtbl3Click() {

@@ -14,6 +14,7 @@
 
 #include "fm_reports.h"
 #include "grid_host.h"
+#include "page_jobs.h"
 
 class QAction;
 class QDateEdit;
@@ -75,7 +76,7 @@ class FiscalPanel : public QWidget {
     GridHost grid_;
     std::function<void(const std::string&)> commandSent_;
     QString from_, to_;
-    std::vector<QWidget*> gates_;
+    app::JobControls* gates_ = nullptr;  // rest while a job runs
 
     QPushButton* bt_701;
     QPushButton* Bt_702;

@@ -24,6 +24,7 @@
 #include "goods_transfers.h"
 #include "journal_view.h"
 #include "page_host.h"
+#include "page_jobs.h"
 #include "reports_page.h"
 #include "result_codes.h"
 
@@ -70,15 +71,18 @@ GoodsPanel::GoodsPanel(app::PageHost& form, ReportsPage& page, goods::GoodsTrans
            "Вибрати та передати в ЕККА підготовлені дані про товари");
     button(bt_getGds, "bt_getGds", "Get PLU", "Get PLU from ECR");
     // The way to end a running transfer between packets.
-    button(bt_stopGds, "bt_stopGds", "Зупинити", "Зупинити обмін з ЕККА");
+    bt_stopGds =
+        app::MakeStopButton(form_, "bt_stopGds", U("Зупинити"), U("Зупинити обмін з ЕККА"));
+    panel->layout()->addWidget(bt_stopGds);
     bt_sndGds->setEnabled(false);
-    bt_stopGds->setEnabled(false);
     connect(Button37, &QPushButton::clicked, this, &GoodsPanel::Button37Click);
     connect(bt_getGds, &QPushButton::clicked, this, &GoodsPanel::bt_getGdsClick);
     connect(bt_sndGds, &QPushButton::clicked, this, &GoodsPanel::bt_sndGdsClick);
-    connect(bt_stopGds, &QPushButton::clicked, this, &GoodsPanel::bt_stopGdsClick);
-    connect(&form_.jobs(), &app::JobRunner::jobStarted, this, &GoodsPanel::jobButtons);
-    connect(&form_.jobs(), &app::JobRunner::jobFinished, this, &GoodsPanel::jobButtons);
+    auto* controls = new app::JobControls(form_.jobs(), this);
+    controls->add(bt_getGds);
+    controls->addStop(bt_stopGds);
+    // The write waits for goods to send as well.
+    controls->watch([this](bool idle) { bt_sndGds->setEnabled(idle && sendEnabled_); });
     buildMenu();
 }
 
@@ -219,8 +223,8 @@ void GoodsPanel::viewFile(GoodsViewer viewer, const QString& file) {
         std::string error;
     };
     busy_ = true;
-    goods::RunFileWork(
-        this,
+    const bool started = goods::RunFileWork(
+        form_, this,
         [grid = startGrid(shape.columns, shape.rows), viewer,
          path = std::filesystem::path(QFile::encodeName(file).toStdString())]() mutable {
             Result res;
@@ -255,6 +259,8 @@ void GoodsPanel::viewFile(GoodsViewer viewer, const QString& file) {
             form_.ShowerrWind(app::ToAnsi(QString::fromStdString(what)));
             finish();
         });
+    // Another job holds the runner: its report is shown.
+    if (!started) finish();
 }
 
 void GoodsPanel::finish() {
@@ -295,13 +301,6 @@ void GoodsPanel::setSendEnabled(bool on) {
     bt_sndGds->setEnabled(on && !form_.jobRunning());
 }
 
-void GoodsPanel::jobButtons() {
-    const bool idle = !form_.jobRunning();
-    bt_getGds->setEnabled(idle);
-    bt_sndGds->setEnabled(idle && sendEnabled_);
-    bt_stopGds->setEnabled(!idle);
-}
-
 void GoodsPanel::bt_stopGdsClick() {
     form_.stopJob();
 }
@@ -309,7 +308,7 @@ void GoodsPanel::bt_stopGdsClick() {
 void GoodsPanel::bt_getGdsClick() {
     form_.ClrStsAll();
     if (form_.jobRunning()) {
-        form_.ShowerrWind(ecr::ErrCodeToStr(308));
+        app::ReportBusy(form_);
         return;
     }
     // The range and mode stay as the dialog's last use left them.
@@ -330,7 +329,8 @@ void GoodsPanel::bt_getGdsClick() {
     std::filesystem::remove(file, ec);
     auto status = std::make_shared<int>(static_cast<int>(goods::ReadOutcome::Status::Failed));
     goods::GoodsTransfers* gt = &transfers_;
-    const bool started = form_.startJob(
+    app::RunJob(
+        form_,
         [gt, first, last, file, status](app::JobContext& ctx) {
             goods::GoodsTransfer t(ctx.link, gt->sinkFor(ctx));
             *status = static_cast<int>(t.GetPLU(first, last, file).status);
@@ -338,7 +338,6 @@ void GoodsPanel::bt_getGdsClick() {
         [this, status](const app::JobResult& r) {
             getPluDone(r.failed ? static_cast<int>(goods::ReadOutcome::Status::Failed) : *status);
         });
-    if (!started) form_.ShowerrWind(ecr::ErrCodeToStr(308));
 }
 
 void GoodsPanel::getPluDone(int status) {
@@ -434,7 +433,7 @@ void GoodsPanel::GdsInfo1Click() {
 void GoodsPanel::bt_sndGdsClick() {
     form_.ClrStsAll();
     if (form_.jobRunning()) {
-        form_.ShowerrWind(ecr::ErrCodeToStr(308));
+        app::ReportBusy(form_);
         return;
     }
     goods::GoodsTransfers* gt = &transfers_;

@@ -71,6 +71,8 @@ class GoodsPanel : public QObject {
     QPushButton* bt_getGds = nullptr;
     QPushButton* bt_stopGds = nullptr;
     QMenu* mn_gdsrep = nullptr;
+    // The write button offered (or not) for the goods shown; it rests while a job runs.
+    void setSendEnabled(bool on);
 
   signals:
     void viewerFinished();
@@ -84,8 +86,6 @@ class GoodsPanel : public QObject {
     void view(goods::files::GoodsViewer viewer, const QString& title);
     // The viewer on a file already chosen.
     void viewFile(goods::files::GoodsViewer viewer, const QString& file);
-    void setSendEnabled(bool on);
-    void jobButtons();
     // The answer of a "Get PLU" read, on the GUI thread.
     void getPluDone(int status);
     // The grid a viewer starts from: rows and columns of the shown grid that it keeps.

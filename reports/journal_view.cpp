@@ -13,8 +13,9 @@
 
 #include "ej_flags_dialog.h"
 #include "journal_grid_fill.h"
-#include "page_host.h"
 #include "open_file_dialog.h"
+#include "page_host.h"
+#include "page_jobs.h"
 #include "result_codes.h"
 
 namespace reports {
@@ -64,11 +65,10 @@ JournalView::JournalView(app::PageHost& form, GridHost grid, QWidget* buttonPare
     gtEJ_->setToolTip(QStringLiteral("Отримати звіт EJ"));
     connect(gtEJ_, &QPushButton::clicked, this, &JournalView::gtEJClick);
 
-    bt_ejstop_ = new QPushButton(QStringLiteral("Зупинити"), buttonParent);
-    bt_ejstop_->setObjectName(QStringLiteral("bt_ejstop"));
-    bt_ejstop_->setToolTip(QStringLiteral("Зупинити отримання електронного журналу"));
-    bt_ejstop_->setEnabled(false);
-    connect(bt_ejstop_, &QPushButton::clicked, this, &JournalView::bt_ejstopClick);
+    // It stops the request or the grid's fill, whichever runs (updateStop).
+    bt_ejstop_ = app::MakeStopButton(form_, "bt_ejstop", QStringLiteral("Зупинити"),
+                                     QStringLiteral("Зупинити отримання електронного журналу"),
+                                     buttonParent, [this] { bt_ejstopClick(); });
 
     mn_gtopnEJ_ = new QMenu(buttonParent);
     mn_gtopnEJ_->setObjectName(QStringLiteral("mn_gtopnEJ"));
@@ -88,8 +88,7 @@ JournalView::JournalView(app::PageHost& form, GridHost grid, QWidget* buttonPare
     connect(MenuItem2_, &QAction::triggered, this, &JournalView::EjView1Click);
 
     // The request is register work: it rests while another job runs.
-    connect(&form_.jobs(), &app::JobRunner::jobStarted, this, [this] { GetEJ1_->setEnabled(false); });
-    connect(&form_.jobs(), &app::JobRunner::jobFinished, this, [this] { GetEJ1_->setEnabled(true); });
+    (new app::JobControls(form_.jobs(), this))->add(GetEJ1_);
 }
 
 JournalView::~JournalView() = default;
@@ -117,7 +116,7 @@ void JournalView::gtEJClick() {
 
 void JournalView::GetEJ1Click() {
     if (form_.jobRunning()) {
-        form_.ShowerrWind(ecr::ErrCodeToStr(308));
+        app::ReportBusy(form_);
         return;
     }
     {
@@ -136,7 +135,8 @@ void JournalView::GetEJ1Click() {
     }
     auto out = std::make_shared<Fetch>();
     app::PageHost* form = &form_;
-    const bool started = form_.startJob(
+    const bool started = app::RunJob(
+        form_,
         [this, out, body, form](app::JobContext& ctx) {
             ecr::EcrLink& l = ctx.link;
             {
@@ -169,19 +169,15 @@ void JournalView::GetEJ1Click() {
             render(std::move(*out->data), true);
             out->data.reset();
         });
-    if (!started) {
-        form_.ShowerrWind(ecr::ErrCodeToStr(308));
-        return;
-    }
+    if (!started) return;
     fetching_ = true;
     updateStop();
 }
 
 void JournalView::fetched(int32_t code, bool data, bool stopped) {
-    if (stopped) {
-        form_.msg_put(ecr::ErrCodeToStr(314));
-    } else if (code != 0) {
-        form_.ShowerrWind(ecr::ErrCodeToStr(code));
+    if (stopped || code != 0) {
+        // stopped: the code is 314, a line in the log.
+        app::StepFailed(form_, code, stopped);
     } else if (!data) {
         // The register has nothing for the request: an older file must not pass for its
         // answer, in the grid or later.

@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include "page_host.h"
+#include "page_jobs.h"
 #include "result_codes.h"
 
 namespace reports {
@@ -171,8 +172,9 @@ ReportsPage::ReportsPage(app::PageHost& form, QWidget* page)
     }
 
     buildJournalViews();
-    connect(&form_.jobs(), &app::JobRunner::jobStarted, this, &ReportsPage::updateBusy);
-    connect(&form_.jobs(), &app::JobRunner::jobFinished, this, &ReportsPage::updateBusy);
+    // While any job runs the report buttons wait; a click that still gets through is refused
+    // with 308 by run().
+    (new app::JobControls(form_.jobs(), this))->add(pan_reports);
     switchBlock();  // the window's status bar is not there yet: no ClrStsAll
 }
 
@@ -444,12 +446,6 @@ void ReportsPage::buildGridPanel(QWidget* right) {
 
 void ReportsPage::popup(const char* menu) {
     if (auto* m = page_->findChild<QMenu*>(QString::fromLatin1(menu))) hooks_.popup(*m);
-}
-
-// While any job runs the report buttons wait; a click that still gets through is refused
-// with 308 by run().
-void ReportsPage::updateBusy() {
-    pan_reports->setEnabled(!form_.jobRunning());
 }
 
 // --- block toolbar and panel switch ---

@@ -178,7 +178,6 @@ class ReportsPage : public QObject {
     void buildJournalViews();  // reports_page_journal.cpp
     void paintBlock(bool on);
     void switchBlock();
-    void updateBusy();
     void popup(const char* menu);
 
     // One job of this page; false (and the 308 error shown) when the worker is busy.

@@ -6,6 +6,7 @@
 #include "codecs.h"
 #include "link_worker.h"
 #include "page_host.h"
+#include "page_jobs.h"
 #include "reports_page.h"
 #include "result_codes.h"
 
@@ -22,9 +23,7 @@ bool ReportsPage::run(std::function<void(app::JobContext&)> work,
         progress_.clear();
         if (done) done(r);
     };
-    if (form_.startJob(std::move(work), std::move(end))) return true;
-    form_.ShowerrWind(ecr::ErrCodeToStr(308));
-    return false;
+    return app::RunJob(form_, std::move(work), std::move(end));
 }
 
 // Panel 0 names the command that runs (its name and first item, never the password after it),

@@ -1,9 +1,11 @@
 // File work off the GUI thread, so that reading or writing a large goods file never freezes the
-// window: the work runs on Qt's thread pool with what it was given by value, and its result
-// comes back to the GUI thread. No event loop waits for it.
+// window: the work runs as a job on the window's one job runner with what it was given by
+// value, like a transfer (the register controls rest meanwhile and the stop button is at hand),
+// and its result comes back to the GUI thread. No event loop waits for it.
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -12,23 +14,15 @@
 #include <type_traits>
 #include <utility>
 
+#include "page_jobs.h"
+
 namespace goods {
 
-namespace detail {
-// One piece of file work, handed between the threads under a lock of its own rather than
-// through Qt's queues, so that ThreadSanitizer sees the hand-off.
-struct FileJob {
-    std::function<void()> run;     // pool thread: fills in what finish reads
-    std::function<void()> finish;  // owner's thread, once run has returned
-    QObject* receiver = nullptr;   // guarded by the hand-off lock; null once the owner is gone
-};
-void StartFileJob(QObject* owner, std::shared_ptr<FileJob> job);
-}  // namespace detail
-
-// work() runs on a pool thread; then, on owner's thread, done(result) runs, or failed(what)
-// when work threw. Nothing runs when owner is gone by then.
+// work() runs on the runner's worker; then, on the GUI thread, done(result) runs, or
+// failed(what) when work threw. Nothing runs when owner is gone by then. While another job
+// runs nothing starts: the busy report is shown and the result is false.
 template <class Work, class Done>
-void RunFileWork(QObject* owner, Work work, Done done,
+bool RunFileWork(app::PageHost& host, QObject* owner, Work work, Done done,
                  std::function<void(const std::string&)> failed) {
     using R = std::invoke_result_t<Work&>;
     struct Outcome {
@@ -36,23 +30,28 @@ void RunFileWork(QObject* owner, Work work, Done done,
         std::string error;
     };
     auto out = std::make_shared<Outcome>();
-    auto job = std::make_shared<detail::FileJob>();
-    job->run = [work = std::move(work), out]() mutable {
-        try {
-            out->value.emplace(work());
-        } catch (const std::exception& e) {
-            out->error = e.what();
-        } catch (...) {
-            out->error = "?";
-        }
-    };
-    job->finish = [out, done = std::move(done), failed = std::move(failed)]() mutable {
-        if (out->value)
-            done(*out->value);
-        else if (failed)
-            failed(out->error);
-    };
-    detail::StartFileJob(owner, std::move(job));
+    // Held by pointer: what the work carries need not be copyable.
+    auto w = std::make_shared<Work>(std::move(work));
+    auto d = std::make_shared<Done>(std::move(done));
+    QPointer<QObject> guard(owner);
+    return app::RunJob(
+        host,
+        [w, out](app::JobContext&) {
+            try {
+                out->value.emplace((*w)());
+            } catch (const std::exception& e) {
+                out->error = e.what();
+            } catch (...) {
+                out->error = "?";
+            }
+        },
+        [guard, out, d, failed = std::move(failed)](const app::JobResult&) {
+            if (!guard) return;
+            if (out->value)
+                (*d)(*out->value);
+            else if (failed)
+                failed(out->error);
+        });
 }
 
 }  // namespace goods

@@ -205,10 +205,13 @@ void GoodsFilesUi::start(Work work, Done done) {
     for (QWidget* b : {static_cast<QWidget*>(c_.bt_DBsvas),
                        static_cast<QWidget*>(c_.bt_loadtodbfrom), static_cast<QWidget*>(c_.bt1)})
         b->setEnabled(false);
-    RunFileWork(this, std::move(work), std::move(done), [this](const std::string& what) {
-        failed(what);
-        finish();
-    });
+    const bool started =
+        RunFileWork(form_, this, std::move(work), std::move(done), [this](const std::string& what) {
+            failed(what);
+            finish();
+        });
+    // Another job holds the runner: its report is shown, the page is as it was.
+    if (!started) finish();
 }
 
 void GoodsFilesUi::finish() {

@@ -36,6 +36,7 @@
 #include "cds_file.h"
 #include "goods_templates.h"
 #include "page_host.h"
+#include "page_jobs.h"
 #include "pult.h"
 #include "result_codes.h"
 
@@ -112,8 +113,7 @@ GoodsPage::GoodsPage(app::PageHost& form, QWidget* parent) : QWidget(parent), fo
     Pult = new TPult(form_.dialogParent());
 
     // The register buttons of the block rest while a job runs.
-    connect(&form_.jobs(), &app::JobRunner::jobStarted, this, &GoodsPage::gdbpButtons);
-    connect(&form_.jobs(), &app::JobRunner::jobFinished, this, &GoodsPage::gdbpButtons);
+    (new app::JobControls(form_.jobs(), this))->watch([this](bool) { gdbpButtons(); });
     // A refusal is shown once the grid has closed its editor, so the message box never
     // comes up in the middle of the editor's own focus handling.
     connect(model_, &GoodsModel::editRefused, this, &GoodsPage::showEditRefusal,

@@ -31,6 +31,7 @@
 #include "grid_sort.h"
 #include "page_helpers.h"
 #include "page_host.h"
+#include "page_jobs.h"
 #include "pult.h"
 #include "result_codes.h"
 #include "wrt_gds.h"
@@ -54,10 +55,8 @@ GoodsTransfers::GoodsTransfers(app::PageHost& form, GoodsPage& page)
     : QObject(&page), form_(form), page_(page), c_(page.transferControls()) {
     setObjectName("GoodsTransfers");
     // The way to end a running transfer between packets.
-    bt_stopTransfer = new QPushButton(QString::fromUtf8("Зупинити"));
-    bt_stopTransfer->setObjectName("bt_stopTransfer");
-    bt_stopTransfer->setToolTip(QString::fromUtf8("Зупинити обмін з ЕККА"));
-    bt_stopTransfer->setEnabled(false);
+    bt_stopTransfer = app::MakeStopButton(form_, "bt_stopTransfer", QString::fromUtf8("Зупинити"),
+                                          QString::fromUtf8("Зупинити обмін з ЕККА"));
     if (auto* bar = qobject_cast<QHBoxLayout*>(c_.Panel27->layout()))
         bar->insertWidget(bar->count() - 1, bt_stopTransfer);
 
@@ -85,17 +84,25 @@ GoodsTransfers::GoodsTransfers(app::PageHost& form, GoodsPage& page)
     connect(c_.cb_dltgds, &QCheckBox::clicked, this, &GoodsTransfers::cb_dltgdsClick);
     connect(c_.bt_dltgds, &QPushButton::clicked, this, &GoodsTransfers::bt_dltgdsClick);
     connect(c_.RcrdsDlt, &QAction::triggered, this, &GoodsTransfers::RcrdsDltClick);
-    connect(bt_stopTransfer, &QPushButton::clicked, this, &GoodsTransfers::bt_stopTransferClick);
 
-    connect(&form_.jobs(), &app::JobRunner::jobStarted, this, &GoodsTransfers::jobButtons);
-    connect(&form_.jobs(), &app::JobRunner::jobFinished, this, &GoodsTransfers::jobButtons);
+    auto* controls = new app::JobControls(form_.jobs(), this);
+    for (QWidget* w : {static_cast<QWidget*>(c_.Button2), static_cast<QWidget*>(c_.Button4),
+                       static_cast<QWidget*>(c_.bt_dltgds), static_cast<QWidget*>(c_.bt_combGet),
+                       static_cast<QWidget*>(c_.bt_combPut)})
+        controls->add(w);
+    controls->add(c_.puttoECR1);
+    controls->add(c_.PutQty1);
+    controls->addStop(bt_stopTransfer);
+    // The base write waits for its check box as well.
+    controls->watch(
+        [this](bool idle) { c_.bt_putbasebin->setEnabled(idle && c_.cb_wrbase->isChecked()); });
 }
 
 // --- helpers ---
 
 bool GoodsTransfers::busy() {
     if (!form_.jobRunning()) return false;
-    form_.ShowerrWind(ecr::ErrCodeToStr(308));
+    app::ReportBusy(form_);
     return true;
 }
 
@@ -129,25 +136,9 @@ TransferSink GoodsTransfers::sinkFor(app::JobContext& ctx) {
     s.status = [&ctx, f](int panel, const std::string& t) {
         ctx.gui([f, panel, t] { f->putSts(panel, A(t)); });
     };
-    s.progress = [&ctx, f](size_t done, size_t total) {
-        const QString text =
-            total ? QString("%1 / %2").arg(done).arg(total) : QString::number(done);
-        ctx.gui([f, text] { f->putSts(0, text); });
-    };
+    s.progress = app::StatusProgress(ctx, form_);
     s.stopped = [&ctx] { return ctx.stopped(); };
     return s;
-}
-
-void GoodsTransfers::jobButtons() {
-    const bool idle = !form_.jobRunning();
-    for (QWidget* w : {static_cast<QWidget*>(c_.Button2), static_cast<QWidget*>(c_.Button4),
-                       static_cast<QWidget*>(c_.bt_dltgds), static_cast<QWidget*>(c_.bt_combGet),
-                       static_cast<QWidget*>(c_.bt_combPut)})
-        w->setEnabled(idle);
-    c_.bt_putbasebin->setEnabled(idle && c_.cb_wrbase->isChecked());
-    c_.puttoECR1->setEnabled(idle);
-    c_.PutQty1->setEnabled(idle);
-    bt_stopTransfer->setEnabled(!idle);
 }
 
 void GoodsTransfers::paintGroup(QWidget* group, bool on) {
@@ -206,7 +197,8 @@ void GoodsTransfers::bt_combGetClick() {
     }
     const std::filesystem::path file = workDir() / kPluFile;
     auto outcome = std::make_shared<ReadOutcome>();
-    const bool started = form_.startJob(
+    app::RunJob(
+        form_,
         [this, first, last, file, outcome](app::JobContext& ctx) {
             GoodsTransfer t(ctx.link, sinkFor(ctx));
             *outcome = t.GetPLU(first, last, file);
@@ -217,7 +209,6 @@ void GoodsTransfers::bt_combGetClick() {
                 outcome->status == ReadOutcome::Status::NoData)
                 ReadPLUR();
         });
-    if (!started) form_.ShowerrWind(ecr::ErrCodeToStr(308));
 }
 
 void GoodsTransfers::ReadPLUR() {
@@ -324,11 +315,10 @@ void GoodsTransfers::StartPutPLU() {
     const std::vector<std::string> records = queue;
     const bool add = WrAddMode;
     const int32_t from = form_.WrBaseFrom;
-    const bool started = form_.startJob([this, records, add, from](app::JobContext& ctx) {
+    app::RunJob(form_, [this, records, add, from](app::JobContext& ctx) {
         GoodsTransfer t(ctx.link, sinkFor(ctx));
         t.StartPutPLU(records, add, from);
     });
-    if (!started) form_.ShowerrWind(ecr::ErrCodeToStr(308));
 }
 
 void GoodsTransfers::sendGoodsFile(bool blank) {
@@ -432,12 +422,10 @@ void GoodsTransfers::PutQty1Click() {
             return;
         }
     }
-    const bool started =
-        form_.startJob([this, entries = std::move(b.entries)](app::JobContext& ctx) {
-            GoodsTransfer t(ctx.link, sinkFor(ctx));
-            t.SendPackets(kQtyPrefix, entries);
-        });
-    if (!started) form_.ShowerrWind(ecr::ErrCodeToStr(308));
+    app::RunJob(form_, [this, entries = std::move(b.entries)](app::JobContext& ctx) {
+        GoodsTransfer t(ctx.link, sinkFor(ctx));
+        t.SendPackets(kQtyPrefix, entries);
+    });
 }
 
 void GoodsTransfers::bt_putqtyClick() {
@@ -488,23 +476,8 @@ void GoodsTransfers::PrepareData1Click() {
 
 namespace {
 
-// A refused step: its error dialog, or only a log line when a stop ended it.
-void StepFailed(app::JobContext& ctx, app::PageHost& form, int32_t code) {
-    const bool stopped = ctx.stopped();
-    ctx.gui([&form, code, stopped] {
-        if (stopped && code == 314)
-            form.msg_put(ecr::ErrCodeToStr(code));
-        else
-            form.ShowerrWind(ecr::ErrCodeToStr(code));
-    });
-}
-
 void BadReply(app::JobContext& ctx, app::PageHost& form, const std::string& error) {
     ctx.gui([&form, error] { form.ShowerrWind(app::ToAnsi(QString::fromStdString(error))); });
-}
-
-bool Refused(const ecr::TStringDynArray& f) {
-    return f.empty() || f[0] != "0";
 }
 
 }  // namespace
@@ -512,16 +485,17 @@ bool Refused(const ecr::TStringDynArray& f) {
 void GoodsTransfers::bt_getdbpClick() {
     form_.ClrStsAll();
     app::PageHost& form = form_;
-    const bool started = form_.startJob([this, &form](app::JobContext& ctx) {
-        ecr::TStringDynArray f;
-        int32_t code = ctx.exec(std::string(kGdbpReadLockLine), f);
-        const GdbpLockReply lock = ParseGdbpLockReply(f);
-        if (lock.status == GdbpStatus::Refused) return StepFailed(ctx, form, code);
+    app::RunJob(form_, [this, &form](app::JobContext& ctx) {
+        const app::Answer lock_answer = ctx.ask(std::string(kGdbpReadLockLine));
+        const GdbpLockReply lock = ParseGdbpLockReply(lock_answer.fields());
+        if (lock.status == GdbpStatus::Refused)
+            return app::StepFailed(ctx, form, lock_answer.code());
         if (lock.status == GdbpStatus::BadReply) return BadReply(ctx, form, lock.error);
         ctx.gui([this, on = lock.locked] { c_.glbldsblrecnt1->setChecked(on); });
-        code = ctx.exec(std::string(kGdbpReadRangeLine), f);
-        const GdbpRangeReply range = ParseGdbpRangeReply(f);
-        if (range.status == GdbpStatus::Refused) return StepFailed(ctx, form, code);
+        const app::Answer range_answer = ctx.ask(std::string(kGdbpReadRangeLine));
+        const GdbpRangeReply range = ParseGdbpRangeReply(range_answer.fields());
+        if (range.status == GdbpStatus::Refused)
+            return app::StepFailed(ctx, form, range_answer.code());
         if (range.status == GdbpStatus::BadReply) return BadReply(ctx, form, range.error);
         ctx.gui([this, lo = range.lowest, hi = range.highest] {
             c_.SpinEdit10->setValue(lo);
@@ -529,7 +503,6 @@ void GoodsTransfers::bt_getdbpClick() {
         });
         ctx.gui([&form] { form.NoError(); });
     });
-    if (!started) form_.ShowerrWind(ecr::ErrCodeToStr(308));
 }
 
 void GoodsTransfers::bt_setdbpClick() {
@@ -538,20 +511,18 @@ void GoodsTransfers::bt_setdbpClick() {
     const std::string range_line =
         GdbpWriteRangeLine(c_.SpinEdit10->value(), c_.SpinEdit11->value());
     app::PageHost& form = form_;
-    const bool started = form_.startJob([&form, lock_line, range_line](app::JobContext& ctx) {
-        ecr::TStringDynArray f;
-        int32_t code = ctx.exec(lock_line, f);
+    app::RunJob(form_, [&form, lock_line, range_line](app::JobContext& ctx) {
+        const app::Answer lock = ctx.ask(lock_line);
         // A refused lock leaves the range unwritten.
-        if (Refused(f)) return StepFailed(ctx, form, code);
+        if (!lock.ok()) return app::StepFailed(ctx, form, lock.code());
         ctx.gui([&form] {
             form.NoError();
             form.ClrStsAll();
         });
-        code = ctx.exec(range_line, f);
-        if (Refused(f)) return StepFailed(ctx, form, code);
+        const app::Answer range = ctx.ask(range_line);
+        if (!range.ok()) return app::StepFailed(ctx, form, range.code());
         ctx.gui([&form] { form.NoError(); });
     });
-    if (!started) form_.ShowerrWind(ecr::ErrCodeToStr(308));
 }
 
 // --- deletion ---
@@ -580,12 +551,10 @@ void GoodsTransfers::bt_dltgdsClick() {
     const int32_t first = c_.spe_coderange1->value();
     const int32_t last = c_.spe_coderange2->value();
     const std::filesystem::path dir = workDir();
-    const bool started =
-        form_.startJob([this, mode, barcode, code, first, last, dir](app::JobContext& ctx) {
-            GoodsTransfer t(ctx.link, sinkFor(ctx));
-            t.DeleteGoods(mode, barcode, code, first, last, dir);
-        });
-    if (!started) form_.ShowerrWind(ecr::ErrCodeToStr(308));
+    app::RunJob(form_, [this, mode, barcode, code, first, last, dir](app::JobContext& ctx) {
+        GoodsTransfer t(ctx.link, sinkFor(ctx));
+        t.DeleteGoods(mode, barcode, code, first, last, dir);
+    });
 }
 
 void GoodsTransfers::RcrdsDltClick() {

@@ -128,6 +128,7 @@ class GoodsFilesUiTest : public QObject {
     void htmlFile();
     void defaultNamesAndFilters();
     void largeExportLeavesWindowFree();
+    void fileWorkIsAJobOfTheRunner();
     void fileDialogMatchesAnyCase();
 };
 
@@ -610,6 +611,45 @@ void GoodsFilesUiTest::largeExportLeavesWindowFree() {
     std::string error;
     QVERIFY(goods::ReadDataPacket(readFile(w.fx.path("big.xml")), rows, &error));
     QCOMPARE(rows.size(), many.size());
+}
+
+void GoodsFilesUiTest::fileWorkIsAJobOfTheRunner() {
+    std::vector<GoodsRecord> many(60000, goods_test::FiveGoods()[1]);
+    Window w(many);
+    QPushButton* stop = w.fx.goodsTransfers()->bt_stopTransfer;
+    QPushButton* read = w.page->findChild<QPushButton*>("Button2");
+    QVERIFY(stop && read);
+
+    // While the export runs the register work waits for it, with the stop at hand.
+    w.fx.desktop.files << w.fx.path("big.xml");
+    w.fx.child<QAction>("goodsBckputf8xml1")->trigger();
+    QVERIFY(w.files->fileJobRunning());
+    QVERIFY(w.fx.jobRunning());
+    QVERIFY(stop->isEnabled());
+    QVERIFY(!read->isEnabled());
+    QVERIFY(!w.fx.startJob([](app::JobContext&) {}));
+    QSignalSpy done(w.files, &goods::GoodsFilesUi::fileJobFinished);
+    QVERIFY(done.wait(20000));
+    QVERIFY(QTest::qWaitFor([&] { return !w.fx.jobRunning(); }, 20000));
+    QVERIFY(!stop->isEnabled());
+    QVERIFY(read->isEnabled());
+    QVERIFY(QFile::exists(w.fx.path("big.xml")));
+
+    // While a register job runs the file work is turned away with the busy code, and the
+    // page is left as it was: nothing written, its buttons free, its grid shown.
+    w.fx.desktop.messages.clear();
+    QVERIFY(w.fx.startJob([](app::JobContext& ctx) {
+        while (!ctx.stopped()) QThread::msleep(2);
+    }));
+    w.fx.desktop.files << w.fx.path("other.xml");
+    w.fx.child<QAction>("goodsBckputf8xml1")->trigger();
+    QVERIFY(!w.files->fileJobRunning());
+    QCOMPARE(w.lastDialog(), QString("308-ЭККР занят и не может выполнить команду "));
+    QVERIFY(!w.page->DBGrid1->isHidden());
+    w.fx.stopJob();
+    QVERIFY(QTest::qWaitFor([&] { return !w.fx.jobRunning(); }, 20000));
+    QVERIFY(w.page->bt_DBsvas->isEnabled());
+    QVERIFY(!QFile::exists(w.fx.path("other.xml")));
 }
 
 void GoodsFilesUiTest::fileDialogMatchesAnyCase() {
