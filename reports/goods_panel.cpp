@@ -24,28 +24,20 @@
 #include "goods_transfers.h"
 #include "journal_view.h"
 #include "page_host.h"
+#include "qt_text.h"
 #include "reports_page.h"
 #include "result_codes.h"
 
 namespace reports {
 
+using app::ToPath;
+using app::U;
 using app::W;
+using app::WorkDir;
 using goods::files::GoodsViewer;
 using texts::WMsg;
 
 namespace {
-
-QString U(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
-
-std::filesystem::path ToPath(const QString& name) {
-    return std::filesystem::path(QFile::encodeName(name).toStdString());
-}
-
-std::filesystem::path WorkDir() {
-    return ToPath(QDir::currentPath());
-}
 
 char DecimalSep() {
     return QLocale::system().decimalPoint() == QLatin1String(",") ? ',' : '.';

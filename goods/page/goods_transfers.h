@@ -93,7 +93,6 @@ class GoodsTransfers : public QObject {
     std::optional<QString> openFile(const QString& title, const QStringList& filters,
                                     const QString& proposed);
     void jobButtons();
-    void paintGroup(QWidget* group, bool on);
 
     app::PageHost& form_;
     GoodsPage& page_;
