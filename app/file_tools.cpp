@@ -40,7 +40,7 @@ std::optional<QString> FileTools::chooseFile(const char* name, const QString& ti
     platform::FileRequest r;
     r.objectName = QString::fromLatin1(name);
     r.title = title;
-    r.filter = QString::fromUtf8(filter.data(), static_cast<qsizetype>(filter.size()));
+    r.filter = U(filter);
     r.folder = QDir::currentPath();
     return form_.desktop().chooseFile(&form_, r);
 }

@@ -186,7 +186,7 @@ void GoodsPanel::view(GoodsViewer viewer, const QString& title) {
     platform::FileRequest r;
     r.objectName = "OpenDialog";
     r.title = title;
-    r.filter = QString::fromUtf8(shape.filter.data(), static_cast<qsizetype>(shape.filter.size()));
+    r.filter = U(shape.filter);
     r.folder = QDir::currentPath();
     const std::optional<QString> file = form_.desktop().chooseFile(form_.dialogParent(), r);
     if (!file || file->isEmpty()) {
@@ -213,8 +213,7 @@ void GoodsPanel::viewFile(GoodsViewer viewer, const QString& file) {
     busy_ = true;
     goods::RunFileWork(
         this,
-        [grid = startGrid(shape.columns, shape.rows), viewer,
-         path = std::filesystem::path(QFile::encodeName(file).toStdString())]() mutable {
+        [grid = startGrid(shape.columns, shape.rows), viewer, path = ToPath(file)]() mutable {
             Result res;
             res.grid = std::move(grid);
             ReportGrid& g = res.grid;

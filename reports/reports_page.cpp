@@ -689,8 +689,7 @@ void ReportsPage::N4Click() {
     {
         const WaitCursor wait;
         const std::string text = grid().clipboardText();
-        if (QClipboard* cb = QGuiApplication::clipboard())
-            cb->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        if (QClipboard* cb = QGuiApplication::clipboard()) cb->setText(U(text));
     }
     form_.DlgVM(2, W(WMsg::RpSavedToClipboard));
 }
