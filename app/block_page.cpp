@@ -65,32 +65,6 @@ class BlockFrame : public QGroupBox {
 BlockPage::BlockPage(PageHost& form, QWidget* parent)
     : QWidget(parent), form_(form), register_buttons_(new JobControls(form.jobs(), this)) {}
 
-// --- colours ---
-
-void BlockPage::PaintBlock(QWidget* w, bool on) {
-    const QPalette std_pal = w->style()->standardPalette();
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, on ? std_pal.color(QPalette::Base) : kBlockPageColor);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-    PaintText(w, on);
-}
-
-void BlockPage::PaintText(QWidget* w, bool on) {
-    const QPalette std_pal = w->style()->standardPalette();
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText,
-               on ? std_pal.color(QPalette::Active, QPalette::WindowText) : QColor(Qt::gray));
-    w->setPalette(p);
-}
-
-void BlockPage::PaintFill(QWidget* w, const QColor& colour) {
-    QPalette p = w->palette();
-    p.setColor(qobject_cast<QLineEdit*>(w) ? QPalette::Base : QPalette::Window, colour);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
-
 // --- building ---
 
 QWidget* BlockPage::makeToolbar(const char* panel, const char* read, const char* send,
@@ -208,7 +182,7 @@ void BlockPage::blockClicked(const QString& checkBox, bool user) {
     if (user && b->def.clearsStatus) form_.ClrStsAll();
     const bool on = b->box->isChecked();
     b->body->setEnabled(on);
-    if (b->def.paintBody) PaintBlock(b->body, on);
+    if (b->def.paintBody) PageLook::PaintGroup(b->body, on);
     if (b->extras) b->extras(on);
 }
 

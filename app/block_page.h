@@ -3,7 +3,6 @@
 // blocks' operations in a fixed order as one job on the window's worker.
 #pragma once
 
-#include <QColor>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "block_run.h"
+#include "page_look.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -19,9 +19,6 @@ namespace app {
 
 class JobControls;
 class PageHost;
-
-// The page colour: a greyed block takes it.
-inline const QColor kBlockPageColor(0xDC, 0xDC, 0xDC);
 
 struct BlockDef {
     const char* checkBox;    // the block check box, e.g. "cb_prhead"
@@ -79,14 +76,6 @@ class BlockPage : public QWidget {
     // Sees every command line of this page's jobs, on the worker thread.
     void setLineObserver(LineObserver observer) { observer_ = std::move(observer); }
     PageHost& form() const { return form_; }
-
-    // The colours of a block part: the window's colours when on, the page colour and grey text
-    // when off.
-    static void PaintBlock(QWidget* w, bool on);
-    // Only the text colour.
-    static void PaintText(QWidget* w, bool on);
-    // Only the background (the base colour of edits, the window colour of others).
-    static void PaintFill(QWidget* w, const QColor& colour);
 
   protected:
     // The toolbar panel: the two labels and the read, send, select/deselect, profile save and

@@ -9,6 +9,8 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 
+#include "qt_text.h"
+
 namespace app {
 
 using profiles::LayoutLine;
@@ -16,13 +18,9 @@ using profiles::ValueForm;
 
 namespace {
 
-QString fromUtf8(const std::string& s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
 std::optional<int> toInt(const std::string& s) {
     bool ok = false;
-    const int n = fromUtf8(s).trimmed().toInt(&ok);
+    const int n = U(s).trimmed().toInt(&ok);
     if (!ok) return std::nullopt;
     return n;
 }
@@ -123,7 +121,7 @@ std::optional<std::function<void()>> PrepareWrite(QWidget* control, const Layout
                                                   const std::string& value,
                                                   const ValueFormats& formats) {
     if (!control) return std::nullopt;
-    const QString text = fromUtf8(value);
+    const QString text = U(value);
     if (line.row > 0) {
         auto* view = qobject_cast<QAbstractItemView*>(control);
         if (!view || !cellOf(view, line.row).isValid()) return std::nullopt;

@@ -13,8 +13,8 @@
 #include "logo_convert.h"
 #include "main_form.h"
 #include "platform/desktop.h"
+#include "qt_text.h"
 #include "window_feedback.h"
-#include "window_paths.h"
 
 namespace app {
 
@@ -24,10 +24,6 @@ namespace {
 
 constexpr std::string_view kLogoFilter = "Monochrome BMP File (*.bmp)|*.bmp";
 constexpr std::string_view kHeaderFilter = "Bitmap(mono) files *.bmp |*.bmp|All files *.* |*.*";
-
-QString u(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 }  // namespace
 
@@ -44,7 +40,7 @@ std::optional<QString> FileTools::chooseFile(const char* name, const QString& ti
     platform::FileRequest r;
     r.objectName = QString::fromLatin1(name);
     r.title = title;
-    r.filter = QString::fromUtf8(filter.data(), static_cast<qsizetype>(filter.size()));
+    r.filter = U(filter);
     r.folder = QDir::currentPath();
     return form_.desktop().chooseFile(&form_, r);
 }
@@ -87,21 +83,21 @@ void FileTools::Compare2Files() {
         platform::MessageRequest box;
         box.kind = platform::DlgKind::Plain;
         box.caption = W(WMsg::CmpBoxCaption);
-        box.text = u(profiles::CompareCancelledText(n));
+        box.text = U(profiles::CompareCancelledText(n));
         form_.desktop().message(&form_, box);
         endComparison();
     };
     const std::optional<QString> first =
-        chooseFile("OpenDialog1", u(profiles::CompareDialogTitle(1)), profiles::kCompareFilter);
+        chooseFile("OpenDialog1", U(profiles::CompareDialogTitle(1)), profiles::kCompareFilter);
     if (!first) return cancelled(1, 50);
     gauge_->setValue(25);
     const std::optional<QString> second =
-        chooseFile("OpenDialog2", u(profiles::CompareDialogTitle(2)), profiles::kCompareFilter);
+        chooseFile("OpenDialog2", U(profiles::CompareDialogTitle(2)), profiles::kCompareFilter);
     if (!second) return cancelled(2, 75);
     gauge_->setValue(50);
     WindowFeedback fb(form_);
     const std::optional<bool> equal =
-        profiles::CompareFilesReport(ToFsPath(*first), ToFsPath(*second), fb);
+        profiles::CompareFilesReport(ToPath(*first), ToPath(*second), fb);
     if (!equal) return endComparison();
     if (*equal) {
         gauge_->setValue(100);
@@ -120,7 +116,7 @@ void FileTools::SelectMonoBMP1Click() {
     if (!chosen) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     WindowFeedback fb(form_);
-    profiles::ConvertLogo(ToFsPath(*chosen), ToFsPath(QDir::currentPath()), fb);
+    profiles::ConvertLogo(ToPath(*chosen), ToPath(QDir::currentPath()), fb);
     QApplication::restoreOverrideCursor();
 }
 
@@ -128,11 +124,11 @@ void FileTools::S011Click() {
     const std::optional<QString> chosen =
         chooseFile("BmpOpenDialog", "Select BMP File(Monochrome) ", kHeaderFilter);
     if (!chosen) return;
-    std::ifstream in(ToFsPath(*chosen), std::ios::binary);
+    std::ifstream in(ToPath(*chosen), std::ios::binary);
     std::string head(profiles::kBmpHeaderSize, '\0');
     in.read(head.data(), static_cast<std::streamsize>(head.size()));
     head.resize(static_cast<size_t>(std::max<std::streamsize>(0, in.gcount())));
-    if (const auto h = profiles::ReadBmpHeader(head)) form_.msg_put(u(profiles::BmpHeaderLine(*h)));
+    if (const auto h = profiles::ReadBmpHeader(head)) form_.msg_put(U(profiles::BmpHeaderLine(*h)));
     form_.CurFileName = "logo.log";
     form_.DlgVM(4, W(WMsg::LogoMustBeMono));
 }

@@ -3,14 +3,14 @@
 #include <exception>
 #include <new>
 
-#include "window_text.h"
 #include "messages.h"
+#include "qt_text.h"
+#include "window_text.h"
 
 namespace app {
 
 QString UnknownExceptionText() {
-    const std::string_view t = texts::Text(texts::Msg::UnknownError);
-    return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+    return U(texts::Text(texts::Msg::UnknownError));
 }
 
 QString ExceptionText(const char* what) {

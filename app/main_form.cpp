@@ -41,6 +41,7 @@
 #include "goods_transfers.h"
 #include "model.h"
 #include "other_settings_page.h"
+#include "page_look.h"
 #include "platform/printing.h"
 #include "profile_buttons.h"
 #include "range_dialog.h"
@@ -58,8 +59,6 @@ namespace app {
 using texts::WMsg;
 
 namespace {
-
-const QColor kPageColor(0xDC, 0xDC, 0xDC);
 
 // The separator the locale puts between the parts of a short date (or a time). A format
 // whose parts stand apart by blanks only (the C locale's "d MMM yyyy") has none: fallback.
@@ -181,10 +180,7 @@ QWidget* TForm1::busyGate(QWidget* control) {
 
 void TForm1::buildWindow() {
     setMinimumSize(400, 300);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, kPageColor);
-    setPalette(pal);
-    setAutoFillBackground(true);
+    PageLook::PaintPage(this);
 
     DataExchange = new QTabWidget;
     DataExchange->setObjectName("DataExchange");
@@ -227,10 +223,7 @@ void TForm1::buildWindow() {
             new QVBoxLayout(page);
         }
         page->setObjectName(name);
-        page->setAutoFillBackground(true);
-        QPalette pp = page->palette();
-        pp.setColor(QPalette::Window, kPageColor);
-        page->setPalette(pp);
+        PageLook::PaintPage(page);
         DataExchange->addTab(page, QString::fromUtf8(p.caption));
     }
     DataExchange->setTabVisible(6, false);

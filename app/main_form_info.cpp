@@ -15,6 +15,7 @@
 #include "page_jobs.h"
 
 #include "control_tables.h"
+#include "page_look.h"
 #include "result_codes.h"
 
 namespace app {
@@ -22,8 +23,6 @@ namespace app {
 using texts::WMsg;
 
 namespace {
-
-const QColor kPageColor(0xDC, 0xDC, 0xDC);
 
 QString field(const ecr::TStringDynArray& f, size_t i) {
     return i < f.size() ? FromAnsi(f[i]) : QString();
@@ -48,15 +47,12 @@ QCheckBox* tick(QGridLayout* g, int row, int col, const char* name, const char* 
     return c;
 }
 
-// Window colour when on, the page colour when greyed; the boxes inside follow, since a box
-// paints its Base.
+// A group on or greyed; the boxes inside follow, since a box paints its Base.
 void paintBody(QWidget* w, bool on) {
+    PageLook::PaintGroup(w, on);
     QPalette p = w->palette();
-    const QColor c = on ? w->style()->standardPalette().color(QPalette::Base) : kPageColor;
-    p.setColor(QPalette::Window, c);
-    p.setColor(QPalette::Base, c);
+    p.setColor(QPalette::Base, PageLook::Fill(w, on));
     w->setPalette(p);
-    w->setAutoFillBackground(true);
 }
 
 void textColour(QWidget* w, const QColor& c) {
@@ -213,7 +209,8 @@ void TForm1::bt_FillClick() {
     auto* info = child<QGroupBox>("grECRinf");
     info->setEnabled(true);
     paintBody(child<QWidget>("grECRinfBody"), true);
-    for (const char* name : {"L9", "L16", "L17", "L18"}) paintBody(child<QWidget>(name), false);
+    for (const char* name : {"L9", "L16", "L17", "L18"})
+        PageLook::PaintFill(child<QWidget>(name), PageLook::kColor);
 
     auto model_code = std::make_shared<int32_t>(0);
     startJob(

@@ -35,9 +35,9 @@ OtherSettingsPage::OtherSettingsPage(PageHost& form, QWidget* parent) : BlockPag
     setOp("bt_rdslctdETCClick", [block] { return block->prepareRead(); });
     setOp("bt_wrslctdETCClick", [block] { return block->prepareWrite(); });
     setExtras("cb_othersetting", [this](bool on) {
-        const QColor fill = on ? style()->standardPalette().color(QPalette::Base) : kBlockPageColor;
+        const QColor fill = PageLook::Fill(this, on);
         for (const char* name : {"pan_othersett", "BarcTemplates", "gr_interactmode"})
-            if (auto* w = child<QWidget>(name)) PaintFill(w, fill);
+            if (auto* w = child<QWidget>(name)) PageLook::PaintFill(w, fill);
         if (auto* w = child<QWidget>("gr_interactmode")) w->setEnabled(on);
     });
     initialState();

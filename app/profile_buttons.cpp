@@ -15,8 +15,8 @@
 #include "main_form.h"
 #include "platform/desktop.h"
 #include "profile_archive.h"
+#include "qt_text.h"
 #include "window_feedback.h"
-#include "window_paths.h"
 
 namespace app {
 
@@ -25,14 +25,6 @@ using profiles::LayoutOf;
 using profiles::Page;
 using profiles::PageLayout;
 using texts::WMsg;
-
-namespace {
-
-fs::path workingFolder() {
-    return ToFsPath(QDir::currentPath());
-}
-
-}  // namespace
 
 ProfileButtons::ProfileButtons(TForm1& form, fs::path key_file)
     : QObject(&form),
@@ -140,9 +132,9 @@ bool ProfileButtons::savePage(Page page) {
                 *ReadValue(FindControl(w, &form_, QString::fromStdString(line.control)), line, f));
     }
     fs::path archive;
-    const bool saved = profiles::SavePage(page, values, workingFolder(), boardSerial(),
+    const bool saved = profiles::SavePage(page, values, WorkDir(), boardSerial(),
                                           caption().toStdString(), vault_, fb, &archive);
-    if (!archive.empty()) form_.CurFileName = FromFsPath(archive);
+    if (!archive.empty()) form_.CurFileName = FromPath(archive);
     return saved;
 }
 
@@ -183,7 +175,7 @@ bool ProfileButtons::loadPage(Page page) {
         return true;
     };
     profiles::ParsedPage parsed;
-    return profiles::LoadPage(page, ToFsPath(*chosen), caption().toStdString(), vault_, fb, &parsed,
+    return profiles::LoadPage(page, ToPath(*chosen), caption().toStdString(), vault_, fb, &parsed,
                               {}, apply) == profiles::LoadStatus::Loaded;
 }
 
@@ -197,9 +189,9 @@ void ProfileButtons::Saveprofile1Click() {
     const profiles::GoodsTable table{[gp] { return gp->bt_DataOffClick(); },
                                      [gp] { gp->bt_dataonClick(); }};
     fs::path archive;
-    profiles::SaveGoodsProfile(workingFolder(), boardSerial(), caption().toStdString(), table, fb,
+    profiles::SaveGoodsProfile(WorkDir(), boardSerial(), caption().toStdString(), table, fb,
                                &archive);
-    if (!archive.empty()) form_.CurFileName = FromFsPath(archive);
+    if (!archive.empty()) form_.CurFileName = FromPath(archive);
 }
 
 void ProfileButtons::LoadProfile1Click() {
@@ -212,8 +204,7 @@ void ProfileButtons::LoadProfile1Click() {
     WindowFeedback fb(form_);
     const profiles::GoodsTable table{[gp] { return gp->bt_DataOffClick(); },
                                      [gp] { gp->bt_dataonClick(); }};
-    profiles::LoadGoodsProfile(workingFolder(), ToFsPath(*chosen), caption().toStdString(), table,
-                               fb);
+    profiles::LoadGoodsProfile(WorkDir(), ToPath(*chosen), caption().toStdString(), table, fb);
 }
 
 void ProfileButtons::btSvLoadPrfClick() {

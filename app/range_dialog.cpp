@@ -9,15 +9,10 @@
 #include <QScreen>
 #include <QShowEvent>
 
-#include "window_messages.h"
+#include "window_text.h"
 
 namespace app {
 namespace {
-
-QString W(texts::WMsg id) {
-    const auto t = texts::WText(id);
-    return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
-}
 
 QLabel* TitleLabel(QWidget* parent, const char* name, const QString& text) {
     auto* l = new QLabel(text, parent);

@@ -116,11 +116,12 @@ SettingsPage::SettingsPage(PageHost& form, QWidget* parent) : BlockPage(form, pa
         }
     });
     setExtras("cb_SurDisc", [this](bool on) {
-        for (const char* n : {"lbSurchUnit", "lbDiscntUnit"}) PaintText(child<QWidget>(n), on);
+        for (const char* n : {"lbSurchUnit", "lbDiscntUnit"})
+            PageLook::PaintText(child<QWidget>(n), on);
     });
     setExtras("cb_payments", [this](bool on) {
         for (const char* n : {"lbPayCol1", "lbPayCol2", "lbPayCol3", "lbPayCol4"})
-            PaintText(child<QWidget>(n), on);
+            PageLook::PaintText(child<QWidget>(n), on);
     });
     setExtras("cb_departments",
               [this](bool on) { child<QWidget>("bt_departmclr")->setEnabled(on); });
@@ -438,17 +439,18 @@ void SettingsPage::bt_seldeselallp2Click() {
 
 // The VAT block colours its outer group and its fields; unticked it is back in its read view.
 void SettingsPage::taxExtras(bool on) {
-    const QColor fields = on ? style()->standardPalette().color(QPalette::Button) : kBlockPageColor;
-    PaintBlock(outer("cb_tax"), on);
+    const QColor fields =
+        on ? style()->standardPalette().color(QPalette::Button) : PageLook::kColor;
+    PageLook::PaintGroup(outer("cb_tax"), on);
     for (int i = 1; i <= 5; ++i) {
         const QString n = QString::number(i);
-        PaintText(child<QWidget>("lbvatu" + n), on);
-        PaintText(child<QWidget>("lbtaxu" + n), on);
+        PageLook::PaintText(child<QWidget>("lbvatu" + n), on);
+        PageLook::PaintText(child<QWidget>("lbtaxu" + n), on);
         for (const QString& f : {"vat" + n, "tax" + n, "addtaxname" + n})
-            PaintFill(child<QWidget>(f), fields);
+            PageLook::PaintFill(child<QWidget>(f), fields);
     }
-    PaintFill(child<QWidget>("daterecvat"), fields);
-    PaintFill(child<QWidget>("vatrecnum"), fields);
+    PageLook::PaintFill(child<QWidget>("daterecvat"), fields);
+    PageLook::PaintFill(child<QWidget>("vatrecnum"), fields);
     if (!on) setTaxView(false);
 }
 

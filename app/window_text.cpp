@@ -1,12 +1,12 @@
 #include "window_text.h"
 
 #include "cp1251.h"
+#include "qt_text.h"
 
 namespace app {
 
 QString W(texts::WMsg id) {
-    const std::string_view t = texts::WText(id);
-    return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+    return U(texts::WText(id));
 }
 
 std::string ToAnsi(const QString& text) {

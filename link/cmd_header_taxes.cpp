@@ -20,11 +20,6 @@ constexpr int kHeaderLinesShown = 12;
 // The table the settings page keeps the number of cashiers in.
 constexpr int32_t kCashiersNumberTable = 4;
 
-void replaceAll(std::string& s, std::string_view from, std::string_view to) {
-    for (size_t pos = 0; (pos = s.find(from, pos)) != std::string::npos; pos += to.size())
-        s.replace(pos, from.size(), to);
-}
-
 void cmd_get_header(EcrLink& l) {
     if (l.ParamCountBad(0)) return l.SetCountError();
     if (!ask(l, "01" + IntToBin(8) + IntToBin(kHeaderRecords))) return;
@@ -37,7 +32,7 @@ void cmd_get_header(EcrLink& l) {
         // "##" goes back to ";" when the line is written again. Leading blanks centre a
         // line, so only the end is cut.
         std::string t = text(d, off, 32);
-        replaceAll(t, ";", "##");
+        ReplaceAll(t, ";", "##");
         out += fieldText(trimEnd(t)) + ";" + std::to_string(d[off + 32]) + ";" +
                std::to_string(d[off + 33]) + ";";
     }

@@ -404,4 +404,22 @@ TSepRec SplitSep(std::u16string_view text, char16_t sep) {
     return rec;
 }
 
+// In one pass: replacing in place would move the rest of the line once per hit (a long line
+// of "#" took seconds).
+void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
+    if (from.empty()) return;
+    size_t pos = s.find(from);
+    if (pos == std::string::npos) return;
+    std::string out;
+    out.reserve(s.size());
+    size_t done = 0;
+    for (; pos != std::string::npos; pos = s.find(from, done)) {
+        out.append(s, done, pos - done);
+        out.append(to);
+        done = pos + from.size();
+    }
+    out.append(s, done, std::string::npos);
+    s = std::move(out);
+}
+
 }  // namespace ecr

@@ -66,6 +66,10 @@ std::string QtyToStr(int64_t thousandths);  // "1.500"
 std::string IntToStrZ(uint32_t value, int width);
 std::string PadZeroLeft(std::string_view text, int width);
 
+// Every from in s becomes to, left to right, in one pass (a replaced part is not searched
+// again); an empty from changes nothing.
+void ReplaceAll(std::string& s, std::string_view from, std::string_view to);
+
 // --- packed date and time ---
 
 // dd<sep>mm<sep>yyyy of (day-1) + 31*(month-1) + 372*(year-2000).

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "cmd_table.h"
+#include "codecs.h"
 #include "ecr_link.h"
 #include "handlers.h"
 #include "messages.h"
@@ -13,23 +14,6 @@ namespace {
 
 bool isBlankOrControl(unsigned char c) {
     return c <= 0x20;
-}
-
-// Every from in s becomes to, left to right, in one pass: replacing in place would move the
-// rest of the line once per hit (a long line of "#" took seconds).
-void replaceAll(std::string& s, std::string_view from, std::string_view to) {
-    size_t pos = s.find(from);
-    if (pos == std::string::npos) return;
-    std::string out;
-    out.reserve(s.size());
-    size_t done = 0;
-    for (; pos != std::string::npos; pos = s.find(from, done)) {
-        out.append(s, done, pos - done);
-        out.append(to);
-        done = pos + from.size();
-    }
-    out.append(s, done, std::string::npos);
-    s = std::move(out);
 }
 
 using HandlerFn = void (*)(EcrLink&);
@@ -193,8 +177,8 @@ int32_t EcrLink::ExecCmd(std::string& reply) {
     ParamList.clear();
     for (const CmdSpan& s : CmdItems(line)) {
         std::string item = line.substr(s.begin, s.end - s.begin);
-        replaceAll(item, "\\;", "##");
-        if (!ParamList.empty()) replaceAll(item, "##", ";");
+        ReplaceAll(item, "\\;", "##");
+        if (!ParamList.empty()) ReplaceAll(item, "##", ";");
         ParamList.push_back(std::move(item));
     }
     if (ParamList.empty()) {

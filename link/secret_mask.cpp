@@ -9,22 +9,6 @@
 namespace ecr {
 namespace {
 
-// In one pass: replacing in place moves the rest of a long item once per hit.
-void replaceAll(std::string& s, std::string_view from, std::string_view to) {
-    size_t pos = s.find(from);
-    if (pos == std::string::npos) return;
-    std::string out;
-    out.reserve(s.size());
-    size_t done = 0;
-    for (; pos != std::string::npos; pos = s.find(from, done)) {
-        out.append(s, done, pos - done);
-        out.append(to);
-        done = pos + from.size();
-    }
-    out.append(s, done, std::string::npos);
-    s = std::move(out);
-}
-
 int posOf(std::string_view name) {
     for (int i = 0; i < kCmdCount; ++i) {
         if (name == CmdNames[i].name) return i + 1;
@@ -88,8 +72,8 @@ std::string MaskSecretMsg(std::string_view msg, std::string_view raw) {
         // A parameter error names the item as the dispatcher passed it on: "\\;" and "##"
         // both become ";" there.
         std::string item(secret);
-        replaceAll(item, "\\;", "##");
-        replaceAll(item, "##", ";");
+        ReplaceAll(item, "\\;", "##");
+        ReplaceAll(item, "##", ";");
         for (const std::string& s : {std::string(secret), item}) {
             if (msg.size() > s.size() && msg.substr(msg.size() - s.size()) == s &&
                 msg[msg.size() - s.size() - 1] == ' ')

@@ -10,15 +10,13 @@
 #include <QSpinBox>
 #include <limits>
 
-#include "window_messages.h"
+#include "window_text.h"
 
 namespace reports {
-namespace {
 
-QString W(texts::WMsg id) {
-    const auto t = texts::WText(id);
-    return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
-}
+using app::W;
+
+namespace {
 
 template <class T>
 T* Named(T* w, const char* name) {

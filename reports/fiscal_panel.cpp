@@ -4,7 +4,6 @@
 #include <QDate>
 #include <QDateEdit>
 #include <QDir>
-#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,17 +21,16 @@
 #include "fm_range.h"
 #include "open_file_dialog.h"
 #include "page_host.h"
+#include "qt_text.h"
 #include "result_codes.h"
 
 namespace reports {
 namespace {
 
+using app::ToPath;
+using app::U;
 using app::W;
 using texts::WMsg;
-
-QString Utf8(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 QPushButton* RunButton(const char* name, const char* hint) {
     auto* b = new QPushButton(QStringLiteral("Виконати"));
@@ -228,7 +226,7 @@ void FiscalPanel::refuseRange() {
 
 void FiscalPanel::bt_701Click() {
     form_.ClrStsAll();
-    form_.msg_put(Utf8(FmReportLogLine(701)));
+    form_.msg_put(U(FmReportLogLine(701)));
     runReport(FmReport701Line(accessCode()));
 }
 
@@ -239,14 +237,14 @@ void FiscalPanel::byDates(int report, QDateEdit* start, QDateEdit* end) {
     const QDate e = end->date();
     from_ = s.toString(form_.ShortDateFormat);
     to_ = e.toString(form_.ShortDateFormat);
-    form_.msg_put(Utf8(FmReportLogLine(report, from_.toStdString(), to_.toStdString())));
+    form_.msg_put(U(FmReportLogLine(report, from_.toStdString(), to_.toStdString())));
     std::string line;
     std::string bad;
     if (FmReportDatesLine(report, accessCode(), ToCal(s), ToCal(e), line, &bad) != 0) {
         if (bad.empty())
             refuseRange();
         else
-            form_.msg_put(W(WMsg::FmWrongParam) + ": " + Utf8(bad));
+            form_.msg_put(W(WMsg::FmWrongParam) + ": " + U(bad));
         return;
     }
     runReport(line);
@@ -256,7 +254,7 @@ void FiscalPanel::byNumbers(int report, QSpinBox* start, QSpinBox* end) {
     form_.ClrStsAll();
     from_ = QString::number(start->value());
     to_ = QString::number(end->value());
-    form_.msg_put(Utf8(FmReportLogLine(report, from_.toStdString(), to_.toStdString())));
+    form_.msg_put(U(FmReportLogLine(report, from_.toStdString(), to_.toStdString())));
     std::string line;
     if (FmReportNumbersLine(report, accessCode(), start->value(), end->value(), line) != 0) {
         refuseRange();
@@ -336,7 +334,7 @@ void FiscalPanel::bt_rdfmtbl3Click() {
     if (!file) return;
     form_.CurFileName = *file;
     form_.msg_put(W(WMsg::FmFile) + ": " + *file);
-    showDaily(std::filesystem::path(QFile::encodeName(*file).toStdString()), false, true);
+    showDaily(ToPath(*file), false, true);
 }
 
 void FiscalPanel::showDaily(const std::filesystem::path& path, bool csv, bool opening) {
@@ -346,7 +344,7 @@ void FiscalPanel::showDaily(const std::filesystem::path& path, bool csv, bool op
     const FmDailyFile f = ReadFmDailyFile(path, form_.link().DateSep);
     if (f.code == 311) {
         grid_.notify(Fit::None);
-        form_.msg_put(Utf8(f.message));
+        form_.msg_put(U(f.message));
         return;
     }
     if (f.code != 0) {
@@ -354,7 +352,7 @@ void FiscalPanel::showDaily(const std::filesystem::path& path, bool csv, bool op
         // message names the real error, never the text of code 0.
         grid_.notify(Fit::None);
         form_.ShowerrWind(ecr::ErrCodeToStr(f.code));
-        if (opening) form_.msg_put(Utf8(f.message));
+        if (opening) form_.msg_put(U(f.message));
         return;
     }
     grid.setColCount(static_cast<int>(kFmDailyColumns));
@@ -384,9 +382,9 @@ void FiscalPanel::FM1Click() {
     const FmRangeResult r =
         ReadFMBin(std::filesystem::path(kFmRangeFile), std::filesystem::current_path());
     if (r.code == 311 || r.code == 312)
-        form_.ShowerrWind(app::ToAnsi(Utf8(r.message)));
+        form_.ShowerrWind(app::ToAnsi(U(r.message)));
     else
-        form_.msg_put(Utf8(r.message));
+        form_.msg_put(U(r.message));
 }
 
 }  // namespace reports

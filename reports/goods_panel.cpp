@@ -25,28 +25,20 @@
 #include "journal_view.h"
 #include "page_host.h"
 #include "page_jobs.h"
+#include "qt_text.h"
 #include "reports_page.h"
 #include "result_codes.h"
 
 namespace reports {
 
+using app::ToPath;
+using app::U;
 using app::W;
+using app::WorkDir;
 using goods::files::GoodsViewer;
 using texts::WMsg;
 
 namespace {
-
-QString U(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
-
-std::filesystem::path ToPath(const QString& name) {
-    return std::filesystem::path(QFile::encodeName(name).toStdString());
-}
-
-std::filesystem::path WorkDir() {
-    return ToPath(QDir::currentPath());
-}
 
 char DecimalSep() {
     return QLocale::system().decimalPoint() == QLatin1String(",") ? ',' : '.';
@@ -198,7 +190,7 @@ void GoodsPanel::view(GoodsViewer viewer, const QString& title) {
     platform::FileRequest r;
     r.objectName = "OpenDialog";
     r.title = title;
-    r.filter = QString::fromUtf8(shape.filter.data(), static_cast<qsizetype>(shape.filter.size()));
+    r.filter = U(shape.filter);
     r.folder = QDir::currentPath();
     const std::optional<QString> file = form_.desktop().chooseFile(form_.dialogParent(), r);
     if (!file || file->isEmpty()) {
@@ -225,8 +217,7 @@ void GoodsPanel::viewFile(GoodsViewer viewer, const QString& file) {
     busy_ = true;
     const bool started = goods::RunFileWork(
         form_, this,
-        [grid = startGrid(shape.columns, shape.rows), viewer,
-         path = std::filesystem::path(QFile::encodeName(file).toStdString())]() mutable {
+        [grid = startGrid(shape.columns, shape.rows), viewer, path = ToPath(file)]() mutable {
             Result res;
             res.grid = std::move(grid);
             ReportGrid& g = res.grid;

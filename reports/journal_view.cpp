@@ -16,6 +16,7 @@
 #include "open_file_dialog.h"
 #include "page_host.h"
 #include "page_jobs.h"
+#include "qt_text.h"
 #include "result_codes.h"
 
 namespace reports {
@@ -236,7 +237,7 @@ std::optional<QString> JournalView::askFile() {
 bool JournalView::renderFile(const QString& path, bool titles) {
     std::vector<uint8_t> bytes;
     std::string reason;
-    const std::filesystem::path file(QFile::encodeName(path).toStdString());
+    const std::filesystem::path file = app::ToPath(path);
     if (!LoadFileBytes(file, bytes, &reason)) {
         form_.ShowerrWind(app::ToAnsi(path + ": " + QString::fromLocal8Bit(reason.c_str())));
         return false;

@@ -11,15 +11,11 @@
 #include <QPalette>
 #include <QStyle>
 
+#include "qt_text.h"
+
 namespace reports {
 
-namespace {
-
-QString toQ(std::string_view t) {
-    return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
-}
-
-}  // namespace
+using app::U;
 
 ReportGridModel::ReportGridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -96,7 +92,7 @@ QVariant ReportGridModel::data(const QModelIndex& index, int role) const {
     switch (role) {
         case Qt::DisplayRole:
         case Qt::EditRole:
-            return toQ(grid_.cell(index.column(), row));
+            return U(grid_.cell(index.column(), row));
         case Qt::BackgroundRole:
             if (row < grid_.fixedRows() || index.column() < grid_.fixedCols())
                 return QPalette().brush(QPalette::Button);
@@ -115,7 +111,7 @@ bool ReportGridModel::setData(const QModelIndex& index, const QVariant& value, i
 
 QVariant ReportGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole) return {};
-    if (orientation == Qt::Horizontal) return headRows() ? toQ(grid_.cell(section, 0)) : QVariant();
+    if (orientation == Qt::Horizontal) return headRows() ? U(grid_.cell(section, 0)) : QVariant();
     return section + headRows();
 }
 

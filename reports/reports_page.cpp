@@ -27,16 +27,17 @@
 
 #include "page_host.h"
 #include "page_jobs.h"
+#include "page_look.h"
+#include "qt_text.h"
 #include "result_codes.h"
 
 namespace reports {
 
+using app::U;
 using app::W;
 using texts::WMsg;
 
 namespace {
-
-const QColor kPageColor(0xDC, 0xDC, 0xDC);
 
 // Every register button of the report panel and the fiscal-memory panel with the date
 // pickers: cb_Reprt switches each of them.
@@ -72,26 +73,22 @@ const char* const kSwitched[] = {"GtX1",
                                  "DateTimePicker5",
                                  "DateTimePicker6"};
 
-QString u(const char* text) {
-    return QString::fromUtf8(text);
-}
-
 QPushButton* button(const char* name, const char* caption, const char* hint = nullptr) {
-    auto* b = new QPushButton(u(caption));
+    auto* b = new QPushButton(U(caption));
     b->setObjectName(name);
     if (hint) {
-        b->setToolTip(u(hint));
-        b->setStatusTip(u(hint));
+        b->setToolTip(U(hint));
+        b->setStatusTip(U(hint));
     }
     return b;
 }
 
 QAction* item(QMenu* menu, const char* name, const char* caption, const char* hint = nullptr) {
-    QAction* a = menu->addAction(u(caption));
+    QAction* a = menu->addAction(U(caption));
     a->setObjectName(name);
     if (hint) {
-        a->setToolTip(u(hint));
-        a->setStatusTip(u(hint));
+        a->setToolTip(U(hint));
+        a->setStatusTip(U(hint));
     }
     return a;
 }
@@ -184,7 +181,7 @@ void ReportsPage::buildReportBlock(QWidget* left) {
     auto* block = new QGroupBox;
     block->setObjectName("gr_reports");
     auto* bv = new QVBoxLayout(block);
-    cb_Reprt = new QCheckBox(u("     Виконання звітів"));
+    cb_Reprt = new QCheckBox(U("     Виконання звітів"));
     cb_Reprt->setObjectName("cb_Reprt");
     connect(cb_Reprt, &QCheckBox::toggled, this, &ReportsPage::cb_ReprtClick);
     bv->addWidget(cb_Reprt);
@@ -210,8 +207,8 @@ void ReportsPage::buildReportBlock(QWidget* left) {
     for (const Radio& r : kRadios) {
         auto* rb = new QRadioButton;
         rb->setObjectName(r.name);
-        if (r.hint) rb->setToolTip(u(r.hint));
-        auto* lb = new QLabel(u(r.caption));
+        if (r.hint) rb->setToolTip(U(r.hint));
+        auto* lb = new QLabel(U(r.caption));
         lb->setObjectName(r.label);
         lb->setBuddy(rb);
         const auto handler = r.handler;
@@ -239,7 +236,7 @@ void ReportsPage::buildReportBlock(QWidget* left) {
                                     {"lbprint1", "Виконати Обнулити"},
                                     {"lbrepisdata1", "Є дані"}};
     for (int i = 0; i < 4; ++i) {
-        auto* l = new QLabel(u(heads[i][1]));
+        auto* l = new QLabel(U(heads[i][1]));
         l->setObjectName(heads[i][0]);
         l->setAlignment(i == 3 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
         grid->addWidget(l, 0, i);
@@ -380,7 +377,7 @@ void ReportsPage::buildGridPanel(QWidget* right) {
     auto* rows = new QVBoxLayout(panel);
     auto* h = new QHBoxLayout;
     rows->addLayout(h);
-    auto* lines = new QCheckBox(u("Лінії"));
+    auto* lines = new QCheckBox(U("Лінії"));
     lines->setObjectName("cb_grdlinsg1");
     lines->setChecked(true);
     connect(lines, &QCheckBox::toggled, this, &ReportsPage::cb_grdlinsg1Click);
@@ -404,7 +401,7 @@ void ReportsPage::buildGridPanel(QWidget* right) {
     using Handler = void (ReportsPage::*)();
     auto group = [&](const char* title,
                      std::initializer_list<std::tuple<const char*, const char*, Handler>> buttons) {
-        auto* g = new QGroupBox(u(title));
+        auto* g = new QGroupBox(U(title));
         auto* gl = new QHBoxLayout(g);
         for (const auto& [name, caption, handler] : buttons) {
             auto* b = button(name, caption);
@@ -416,7 +413,7 @@ void ReportsPage::buildGridPanel(QWidget* right) {
     };
     auto* cols = group("Колонки", {{"bt_Autosize", "Авторозмір", &ReportsPage::bt_AutosizeClick},
                                    {"Button13", "Приховати", &ReportsPage::bt_sgwidth0Click}});
-    CBoxSG1 = new QCheckBox(u("Всі"));
+    CBoxSG1 = new QCheckBox(U("Всі"));
     CBoxSG1->setObjectName("CBoxSG1");
     CBoxSG1->setChecked(true);
     cols->addWidget(CBoxSG1);
@@ -451,23 +448,13 @@ void ReportsPage::popup(const char* menu) {
 // --- block toolbar and panel switch ---
 
 void ReportsPage::paintBlock(bool on) {
-    const QPalette standard = page_->style()->standardPalette();
-    const QColor back = on ? standard.color(QPalette::Base) : kPageColor;
-    const QColor text = on ? standard.color(QPalette::Text)
-                           : standard.color(QPalette::Disabled, QPalette::WindowText);
-    for (QWidget* w : {static_cast<QWidget*>(GroupBox15), pan_reports, Panel23, Pan_fiscreports}) {
-        QPalette p = w->palette();
-        p.setColor(QPalette::Window, back);
-        w->setPalette(p);
-        w->setAutoFillBackground(true);
-    }
+    using app::PageLook;
+    for (QWidget* w : {static_cast<QWidget*>(GroupBox15), pan_reports, Panel23, Pan_fiscreports})
+        PageLook::PaintFill(w, PageLook::Fill(w, on));
     for (const char* name : {"Panel23", "lbget", "lbprint", "lbprint1", "lbrepisdata1",
                              "pan_reports", "Pan_fiscreports"}) {
-        if (auto* w = page_->findChild<QWidget*>(QString::fromLatin1(name))) {
-            QPalette p = w->palette();
-            p.setColor(QPalette::WindowText, text);
-            w->setPalette(p);
-        }
+        if (auto* w = page_->findChild<QWidget*>(QString::fromLatin1(name)))
+            PageLook::PaintText(w, on);
     }
 }
 
@@ -698,8 +685,7 @@ void ReportsPage::N4Click() {
     {
         const WaitCursor wait;
         const std::string text = grid().clipboardText();
-        if (QClipboard* cb = QGuiApplication::clipboard())
-            cb->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        if (QClipboard* cb = QGuiApplication::clipboard()) cb->setText(U(text));
     }
     form_.DlgVM(2, W(WMsg::RpSavedToClipboard));
 }

@@ -32,22 +32,16 @@
 #include "goods_spreadsheet.h"
 #include "packet_form.h"
 #include "page_host.h"
+#include "qt_text.h"
 
 namespace goods {
 
+using app::U;
 using app::W;
 using texts::WMsg;
 namespace fs = std::filesystem;
 
 namespace {
-
-QString U(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
-
-QString U8(const std::string& utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
 
 // Log lines a turn of the event loop takes.
 constexpr std::size_t kLogSlice = 500;
@@ -196,7 +190,7 @@ void GoodsFilesUi::saved(const QString& file) {
 }
 
 void GoodsFilesUi::failed(const std::string& utf8) {
-    form_.ShowerrWind(app::ToAnsi(U8(utf8)));
+    form_.ShowerrWind(app::ToAnsi(U(utf8)));
 }
 
 template <class Work, class Done>
@@ -242,7 +236,7 @@ void GoodsFilesUi::logLines(std::vector<std::string> lines, std::function<void()
     auto step = std::make_shared<std::function<void(std::size_t)>>();
     *step = [this, shared, then = std::move(then), weak = std::weak_ptr(step)](std::size_t from) {
         const std::size_t end = std::min(shared->size(), from + kLogSlice);
-        for (std::size_t i = from; i < end; ++i) form_.msg_put(U8((*shared)[i]));
+        for (std::size_t i = from; i < end; ++i) form_.msg_put(U((*shared)[i]));
         if (end < shared->size()) {
             QTimer::singleShot(0, this, [s = weak.lock(), end] { (*s)(end); });
             return;
@@ -258,7 +252,7 @@ bool GoodsFilesUi::replaceTable(const std::string& packet) {
     if (!page_.bt_DataOffClick()) return false;
     bool kept = false;
     std::string error;
-    if (!files::InstallTableFile(ToPath(QDir::currentPath()), packet, &kept, &error)) {
+    if (!files::InstallTableFile(app::WorkDir(), packet, &kept, &error)) {
         failed(error);
         if (was_open) page_.bt_dataonClick();
         return false;
@@ -397,7 +391,7 @@ void GoodsFilesUi::Excel2Click() {
                 form_.putSts(1, W(WMsg::GfuFinished));
             } else {
                 form_.ShowerrWind(
-                    app::ToAnsi(W(WMsg::GfuCannotSave) + ": " + file + "\n" + U8(r.second)));
+                    app::ToAnsi(W(WMsg::GfuCannotSave) + ": " + file + "\n" + U(r.second)));
             }
             finish();
         });
@@ -446,14 +440,14 @@ void GoodsFilesUi::GoodsToExcel(bool excel) {
         },
         [this, file](Result& r) {
             form_.msg_put(QString::number(r.count) + " " + W(WMsg::GfuSelected));
-            if (QClipboard* cb = QGuiApplication::clipboard()) cb->setText(U8(r.text));
+            if (QClipboard* cb = QGuiApplication::clipboard()) cb->setText(U(r.text));
             if (!file) {
                 form_.DlgVM(2, W(WMsg::GfuClipboardSaved));
             } else if (r.ok) {
                 saved(*file);
             } else {
                 form_.ShowerrWind(
-                    app::ToAnsi(W(WMsg::GfuCannotSave) + ": " + *file + "\n" + U8(r.error)));
+                    app::ToAnsi(W(WMsg::GfuCannotSave) + ": " + *file + "\n" + U(r.error)));
             }
             finish();
         });
@@ -626,7 +620,7 @@ void GoodsFilesUi::importSheet(bool collect) {
                     break;
                 case Failure::BadValue:
                     if (collect) {
-                        for (const std::string& line : r.in.report) form_.msg_put(U8(line));
+                        for (const std::string& line : r.in.report) form_.msg_put(U(line));
                         failed(files::ConversionErrorDialogText());
                     } else {
                         failed(r.in.error);

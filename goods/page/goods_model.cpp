@@ -4,14 +4,11 @@
 #include <QSize>
 #include <algorithm>
 
+#include "qt_text.h"
+
 namespace goods {
-namespace {
 
-QString ToQString(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
-}  // namespace
+using app::U;
 
 GoodsModel::GoodsModel(GoodsTable& table, QObject* parent)
     : QAbstractTableModel(parent), table_(table) {
@@ -71,11 +68,11 @@ QVariant GoodsModel::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole:
             if (f == Field::ordnum) return GoodsTable::OrdNum(pos);
             if (IsCheckBoxField(f)) return {};
-            return ToQString(r.DisplayText(f, sep_));
+            return U(r.DisplayText(f, sep_));
         case Qt::EditRole:
             if (f == Field::ordnum) return GoodsTable::OrdNum(pos);
             if (IsCheckBoxField(f)) return r.GetBool(f);
-            return ToQString(r.Text(f, sep_));
+            return U(r.Text(f, sep_));
         case Qt::CheckStateRole:
             if (!IsCheckBoxField(f)) return {};
             return r.GetBool(f) ? Qt::Checked : Qt::Unchecked;
@@ -93,7 +90,7 @@ QVariant GoodsModel::data(const QModelIndex& index, int role) const {
 QVariant GoodsModel::headerData(int section, Qt::Orientation o, int role) const {
     if (o != Qt::Horizontal || section < 0 || section >= columnCount()) return {};
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
-        return ToQString(FieldTitle(columnField(section)));
+        return U(FieldTitle(columnField(section)));
     if (role == Qt::SizeHintRole) return QSize(columnWidth(section), kTitleRowHeight);
     return {};
 }

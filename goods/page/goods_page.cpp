@@ -35,37 +35,26 @@
 #include "cds_file.h"
 #include "goods_templates.h"
 #include "page_host.h"
+#include "page_look.h"
 #include "pult.h"
+#include "qt_text.h"
 #include "result_codes.h"
 
 namespace goods {
 
+using app::U;
 using app::W;
 using texts::WMsg;
 namespace {
 
-const QColor kGreyPage(0xDC, 0xDC, 0xDC);
 constexpr const char* kXFilter = "x=true";
-
-QString FromUtf8(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 }  // namespace
 
 // --- small helpers ---
 
-void GoodsPage::paintGroup(QWidget* group, bool on) {
-    const QPalette standard = group->style()->standardPalette();
-    QPalette p = group->palette();
-    p.setColor(QPalette::Window, on ? standard.color(QPalette::Window) : kGreyPage);
-    p.setColor(QPalette::WindowText, on ? standard.color(QPalette::WindowText) : Qt::gray);
-    group->setPalette(p);
-    group->setAutoFillBackground(true);
-}
-
 void GoodsPage::logCount() {
-    form_.msg_put(FromUtf8(RecordsLine(table_.ViewCount())));
+    form_.msg_put(U(RecordsLine(table_.ViewCount())));
 }
 
 bool GoodsPage::needOpen() {
@@ -104,7 +93,7 @@ void GoodsPage::showEditRefusal(const QString& message) {
 bool GoodsPage::saveTable(QString* error) {
     std::string e;
     if (SaveGoodsFile(file_, table_, &e)) return true;
-    if (error) *error = FromUtf8(e);
+    if (error) *error = U(e);
     return false;
 }
 
@@ -137,7 +126,7 @@ void GoodsPage::bt_dataonClick() {
 void GoodsPage::getemptyDB() {
     const std::filesystem::path work = ToPath(QDir::currentPath());
     GetEmptyDB(form_.programDir(), work,
-               [this](const std::string& line) { form_.msg_put(FromUtf8(line)); });
+               [this](const std::string& line) { form_.msg_put(U(line)); });
 }
 
 void GoodsPage::mn_C() {
@@ -152,7 +141,7 @@ void GoodsPage::mn_C() {
     if (std::filesystem::exists(file_, ec)) {
         std::string error;
         if (!LoadGoodsFile(file_, table_, &error)) {
-            form_.ShowerrWind(app::ToAnsi(FromUtf8(error)));
+            form_.ShowerrWind(app::ToAnsi(U(error)));
             return;
         }
     } else {
@@ -268,7 +257,7 @@ bool GoodsPage::applyFilter(const QString& text, QString* error) {
     postEdit();
     std::string e;
     if (table_.SetFilter(text.toStdString(), &e)) return true;
-    if (error) *error = FromUtf8(e);
+    if (error) *error = U(e);
     return false;
 }
 
@@ -323,7 +312,7 @@ void GoodsPage::cboxFieldListChange() {
     const QString typed = cboxFieldList->currentText();
     QString add;
     if (i >= 0 && typed == cboxFieldList->itemText(i))
-        add = FromUtf8(std::string(FilterFieldToken(i)));
+        add = U(std::string(FilterFieldToken(i)));
     else if (!typed.isEmpty())
         add = typed + " ";
     cboxFieldList->setCurrentIndex(-1);
@@ -543,7 +532,7 @@ void GoodsPage::gdbpButtons() {
 void GoodsPage::cb_setdbpClick() {
     const bool on = cb_setdbp->isChecked();
     gr_setdbp->setEnabled(on);
-    paintGroup(gr_setdbp, on);
+    app::PageLook::PaintGroup(gr_setdbp, on);
     gdbpButtons();
 }
 

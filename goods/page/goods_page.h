@@ -290,7 +290,6 @@ class GoodsPage : public QWidget {
     void filterOff(bool log_count);
     void setAllX(bool on);
     void setMode(int mode);
-    void paintGroup(QWidget* group, bool on);
     void gdbpButtons();
     void showEditRefusal(const QString& message);
     void gridContextMenu(const QPoint& pos, bool header);

@@ -37,18 +37,17 @@
 #include "goods_templates.h"
 #include "page_host.h"
 #include "page_jobs.h"
+#include "page_look.h"
 #include "pult.h"
+#include "qt_text.h"
 #include "result_codes.h"
 
 namespace goods {
 
+using app::U;
 using app::W;
 using texts::WMsg;
 namespace {
-
-QString U(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
 
 // The layout keeps the widget's place while it is hidden, so the blocks around it stay put.
 void KeepPlaceWhenHidden(QWidget* w) {
@@ -285,7 +284,7 @@ void GoodsPage::buildPanel15() {
         inner->setObjectName(inner_name);
         inner->setEnabled(false);
         gv->addWidget(inner, 1);
-        paintGroup(inner, false);
+        app::PageLook::PaintGroup(inner, false);
         h->addWidget(g);
     };
     auto label = [](const char* name, const char* caption) {

@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QCursor>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGroupBox>
@@ -32,6 +31,7 @@
 #include "page_helpers.h"
 #include "page_host.h"
 #include "page_jobs.h"
+#include "page_look.h"
 #include "pult.h"
 #include "result_codes.h"
 #include "wrt_gds.h"
@@ -40,16 +40,6 @@ namespace goods {
 
 using app::W;
 using texts::WMsg;
-
-namespace {
-
-const QColor kGreyPage(0xDC, 0xDC, 0xDC);
-
-QString A(const std::string& cp1251) {
-    return app::FromAnsi(cp1251);
-}
-
-}  // namespace
 
 GoodsTransfers::GoodsTransfers(app::PageHost& form, GoodsPage& page)
     : QObject(&page), form_(form), page_(page), c_(page.transferControls()) {
@@ -125,7 +115,7 @@ char GoodsTransfers::decimalSep() const {
 }
 
 std::filesystem::path GoodsTransfers::workDir() const {
-    return ToPath(QDir::currentPath());
+    return app::WorkDir();
 }
 
 TransferSink GoodsTransfers::sinkFor(app::JobContext& ctx) {
@@ -134,20 +124,11 @@ TransferSink GoodsTransfers::sinkFor(app::JobContext& ctx) {
     s.log = [&ctx, f](const std::string& t) { ctx.gui([f, t] { f->msg_put(t); }); };
     s.error = [&ctx, f](const std::string& t) { ctx.gui([f, t] { f->ShowerrWind(t); }); };
     s.status = [&ctx, f](int panel, const std::string& t) {
-        ctx.gui([f, panel, t] { f->putSts(panel, A(t)); });
+        ctx.gui([f, panel, t] { f->putSts(panel, app::FromAnsi(t)); });
     };
     s.progress = app::StatusProgress(ctx, form_);
     s.stopped = [&ctx] { return ctx.stopped(); };
     return s;
-}
-
-void GoodsTransfers::paintGroup(QWidget* group, bool on) {
-    const QPalette standard = group->style()->standardPalette();
-    QPalette p = group->palette();
-    p.setColor(QPalette::Window, on ? standard.color(QPalette::Window) : kGreyPage);
-    p.setColor(QPalette::WindowText, on ? standard.color(QPalette::WindowText) : Qt::gray);
-    group->setPalette(p);
-    group->setAutoFillBackground(true);
 }
 
 std::optional<QString> GoodsTransfers::openFile(const QString& title, const QStringList& filters,
@@ -270,13 +251,13 @@ bool GoodsTransfers::prepareGoods() {
     form_.CurFileName = QString::fromLatin1(kGoodsFile);
     std::string error;
     if (!WriteGoodsFiles(workDir(), p, &error)) {
-        form_.DlgVM(1, A(error));
+        form_.DlgVM(1, app::FromAnsi(error));
         return false;
     }
     // The closing lines (the limit's text, or the summary's two) follow their dialog.
     const size_t closing = p.limitReached ? 1 : 2;
     for (size_t i = 0; i + closing < p.log.size(); ++i) form_.msg_put(p.log[i]);
-    form_.DlgVM(p.dialogKind, A(p.dialog));
+    form_.DlgVM(p.dialogKind, app::FromAnsi(p.dialog));
     for (size_t i = p.log.size() - closing; i < p.log.size(); ++i) form_.msg_put(p.log[i]);
     queue = p.records;
     PreparedCount = queue.size();
@@ -337,13 +318,13 @@ void GoodsTransfers::sendGoodsFile(bool blank) {
             form_.DlgVM(1, W(WMsg::FileNotFound));
             return;
         case GoodsFileRead::WrongSize:
-            form_.DlgVM(1, A(WrongGoodsFileText(app::ToAnsi(*name), size, blank)));
+            form_.DlgVM(1, app::FromAnsi(WrongGoodsFileText(app::ToAnsi(*name), size, blank)));
             return;
         case GoodsFileRead::ReadError:
             form_.DlgVM(1, W(WMsg::GdsFileReadError).arg(*name, QString()));
             return;
     }
-    form_.DlgVM(2, A(GoodsFileCountText(queue.size(), blank)));
+    form_.DlgVM(2, app::FromAnsi(GoodsFileCountText(queue.size(), blank)));
     if (queue.empty()) {
         form_.DlgVM(1, "No Data");
         return;
@@ -368,7 +349,7 @@ void GoodsTransfers::bt_mkorputbindataClick() {
 void GoodsTransfers::cb_wrbaseClick() {
     const bool on = c_.cb_wrbase->isChecked();
     c_.gr_wrbase->setEnabled(on);
-    paintGroup(c_.gr_wrbase, on);
+    app::PageLook::PaintGroup(c_.gr_wrbase, on);
     c_.bt_mkdatabin->setEnabled(on);
     c_.bt_putbasebin->setEnabled(on && !form_.jobRunning());
 }
@@ -534,7 +515,7 @@ void GoodsTransfers::cb_dltgdsClick() {
                        static_cast<QWidget*>(c_.rb_coderange), static_cast<QWidget*>(c_.rb_total)})
         w->setEnabled(on);
     c_.bt_dltgds->setEnabled(on && !form_.jobRunning());
-    paintGroup(c_.gr_dltgds, on);
+    app::PageLook::PaintGroup(c_.gr_dltgds, on);
 }
 
 void GoodsTransfers::bt_dltgdsClick() {

@@ -92,7 +92,6 @@ class GoodsTransfers : public QObject {
     void setAllShown(const char* field_name);
     std::optional<QString> openFile(const QString& title, const QStringList& filters,
                                     const QString& proposed);
-    void paintGroup(QWidget* group, bool on);
 
     app::PageHost& form_;
     GoodsPage& page_;

@@ -1,19 +1,17 @@
 // Small helpers the goods page's files share.
 #pragma once
 
-#include <QFile>
 #include <QString>
 #include <QWidget>
 #include <filesystem>
 #include <initializer_list>
 #include <vector>
 
+#include "qt_text.h"
+
 namespace goods {
 
-// A file name of the window as a path of this system.
-inline std::filesystem::path ToPath(const QString& name) {
-    return std::filesystem::path(QFile::encodeName(name).toStdString());
-}
+using app::ToPath;
 
 // Hides the widgets until the command in between ends, however it ends.
 class HiddenWhile {

@@ -9,15 +9,11 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "qt_text.h"
+
 namespace goods {
 
-namespace {
-
-QString U(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
-
-}  // namespace
+using app::U;
 
 TPult::TPult(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
     setObjectName("Pult");

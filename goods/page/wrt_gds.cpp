@@ -8,12 +8,13 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-namespace goods {
-namespace {
+#include "qt_text.h"
 
-QString U(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
+namespace goods {
+
+using app::U;
+
+namespace {
 
 const char* kCaption = "Запис товарів в ЕККА";
 

@@ -28,7 +28,7 @@
 #include "page_file.h"
 #include "password_vault.h"
 #include "profile_buttons.h"
-#include "window_paths.h"
+#include "qt_text.h"
 #include "zip_store.h"
 
 using profiles::LayoutLine;
@@ -88,7 +88,7 @@ struct ProfileWindow {
                                                    const QString& zip = {}) const {
         std::optional<std::string> data;
         profiles::ZipError err;
-        profiles::ZipStore store(app::ToFsPath(zip.isEmpty() ? archive() : zip));
+        profiles::ZipStore store(app::ToPath(zip.isEmpty() ? archive() : zip));
         if (!store.Read(name, &data, &err) || !data) return std::nullopt;
         return profiles::DecodePageFile(*data);
     }
@@ -473,7 +473,7 @@ void ProfilePagesTest::badValueChangesNothing() {
     auto lines = *w.member("PgD.prf");
     lines[3] = "not a date";
     profiles::ZipError err;
-    QVERIFY(profiles::ZipStore(app::ToFsPath(w.archive()))
+    QVERIFY(profiles::ZipStore(app::ToPath(w.archive()))
                 .Replace("PgD.prf", profiles::EncodePageFile(lines), &err));
     setPage(w, Page::D, true);
     const QStringList cleared = pageState(w, Page::D);
@@ -584,7 +584,7 @@ void ProfilePagesTest::goodsProfile() {
     QVERIFY(gp->tableOpen());
     std::optional<std::string> member;
     profiles::ZipError err;
-    QVERIFY(profiles::ZipStore(app::ToFsPath(w.archive())).Read("goods.cds", &member, &err));
+    QVERIFY(profiles::ZipStore(app::ToPath(w.archive())).Read("goods.cds", &member, &err));
     QCOMPARE(member.value_or(""), saved);
     QVERIFY(saved.rfind("\x96\x19\xE0\xBD", 0) == 0);  // the member is the binary packet
     QVERIFY(w.member("PgD.prf"));

@@ -26,6 +26,7 @@
 #include "goods_page_fixture.h"
 #include "goods_table_files.h"
 #include "goods_transfers.h"
+#include "page_look.h"
 #include "pult.h"
 #include "reg_tables.h"
 #include "result_codes.h"
@@ -153,6 +154,7 @@ class GoodsPageTest : public QObject {
     void init() { texts::SetActiveLang(texts::Lang::Ru); }
     void cleanup() { texts::SetActiveLang(texts::Lang::Ru); }
     void controlsByName();
+    void groupsLookOfThePages();
     void connectCopiesTemplates();
     void connectWithoutTemplates();
     void connectTwiceKeepsDataAndDropsSort();
@@ -178,6 +180,28 @@ class GoodsPageTest : public QObject {
     void baseParamsFailures();
     void fieldStrip();
 };
+
+// The three group switches of the page paint as every page's blocks do: the window colour and
+// window text when ticked, the page colour and grey text when not.
+void GoodsPageTest::groupsLookOfThePages() {
+    PageHostFixture fx(false);
+    goods::GoodsPage* page = fx.goodsPage();
+    const QPalette standard = page->style()->standardPalette();
+    for (const char* name : {"setdbp", "dltgds", "wrbase"}) {
+        auto* box = page->findChild<QCheckBox*>(QString("cb_") + name);
+        auto* group = page->findChild<QGroupBox*>(QString("gr_") + name);
+        QVERIFY2(box && group, name);
+        for (bool on : {true, false}) {
+            if (box->isChecked() != on) box->click();
+            QVERIFY2(group->isEnabled() == on, name);
+            QCOMPARE(group->palette().color(QPalette::Window),
+                     on ? standard.color(QPalette::Base) : app::PageLook::kColor);
+            QCOMPARE(
+                group->palette().color(QPalette::WindowText),
+                on ? standard.color(QPalette::Active, QPalette::WindowText) : QColor(Qt::gray));
+        }
+    }
+}
 
 void GoodsPageTest::controlsByName() {
     PageHostFixture fx(false);

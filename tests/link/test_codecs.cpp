@@ -607,3 +607,22 @@ TEST(Codecs, SplitSep) {
     const TSepRec tabs = SplitSep(u"a\tb", u'\t');
     EXPECT_EQ(tabs.Max, 2);
 }
+
+// The command line's escapes: each hit once, left to right, never a replaced part again.
+TEST(Codecs, ReplaceAll) {
+    struct Case {
+        std::string in, from, to, out;
+    };
+    for (const Case& c :
+         {Case{"a\\;b\\;", "\\;", "##", "a##b##"}, Case{"####", "##", ";", ";;"},
+          Case{"###", "##", ";", ";#"}, Case{"a;b", ";", ";;", "a;;b"},
+          Case{"none", "x", "y", "none"}, Case{"", ";", "##", ""}, Case{"keep", "", "x", "keep"}}) {
+        std::string s = c.in;
+        ecr::ReplaceAll(s, c.from, c.to);
+        EXPECT_EQ(s, c.out) << c.in;
+    }
+    // A long line of hits in one pass.
+    std::string line(200000, '#');
+    ecr::ReplaceAll(line, "##", ";");
+    EXPECT_EQ(line, std::string(100000, ';'));
+}
