@@ -306,15 +306,9 @@ void GoodsPanel::bt_getGdsClick() {
     form_.ViewBarRange();
     // A cancelled dialog reads nothing and shows nothing.
     if (!form_.OkFlag) return;
-    const std::string first = form_.RangeFrom.trimmed().toStdString();
-    const std::string last = form_.RangeTo.trimmed().toStdString();
-    for (const std::string& bound : {first, last}) {
-        int32_t code = 0;
-        if (!goods::GoodsTransfer::ParseRangeBound(bound, code)) {
-            form_.msg_put(goods::GoodsTransfer::WrongBoundLine(bound));
-            return;
-        }
-    }
+    const auto range = transfers_.checkedRange();
+    if (!range) return;
+    const std::string first = range->first, last = range->second;
     const std::filesystem::path file = WorkDir() / goods::kGoodsEcrBinFile;
     std::error_code ec;
     std::filesystem::remove(file, ec);

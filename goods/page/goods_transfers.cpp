@@ -152,6 +152,19 @@ std::optional<QString> GoodsTransfers::openFile(const QString& title, const QStr
 
 // --- reading ---
 
+std::optional<std::pair<std::string, std::string>> GoodsTransfers::checkedRange() {
+    std::pair<std::string, std::string> range{form_.RangeFrom.trimmed().toStdString(),
+                                              form_.RangeTo.trimmed().toStdString()};
+    for (const std::string& bound : {range.first, range.second}) {
+        int32_t code = 0;
+        if (!GoodsTransfer::ParseRangeBound(bound, code)) {
+            form_.msg_put(GoodsTransfer::WrongBoundLine(bound));
+            return std::nullopt;
+        }
+    }
+    return range;
+}
+
 void GoodsTransfers::Button2Click() {
     form_.ClrStsAll();
     if (busy() || portClosed()) return;
@@ -167,15 +180,9 @@ void GoodsTransfers::bt_combGetClick() {
     form_.RangeMode = "gds";
     form_.ViewBarRange();
     if (!form_.OkFlag) return;
-    const std::string first = form_.RangeFrom.trimmed().toStdString();
-    const std::string last = form_.RangeTo.trimmed().toStdString();
-    for (const std::string& bound : {first, last}) {
-        int32_t code = 0;
-        if (!GoodsTransfer::ParseRangeBound(bound, code)) {
-            form_.msg_put(GoodsTransfer::WrongBoundLine(bound));
-            return;
-        }
-    }
+    const auto range = checkedRange();
+    if (!range) return;
+    const std::string first = range->first, last = range->second;
     const std::filesystem::path file = workDir() / kPluFile;
     auto outcome = std::make_shared<ReadOutcome>();
     app::RunJob(

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "goods_page.h"
@@ -74,6 +75,9 @@ class GoodsTransfers : public QObject {
     // The transfer's feedback bound to the window through the job (log, dialogs, status bar,
     // progress, stop).
     TransferSink sinkFor(app::JobContext& ctx);
+    // The goods range the range dialog left (RangeFrom, RangeTo), both bounds checked: a wrong
+    // one is logged and nothing is returned.
+    std::optional<std::pair<std::string, std::string>> checkedRange();
 
     // --- shared state of the goods write ---
     std::vector<std::string> queue;  // the packets after the prefix, exact bytes

@@ -45,13 +45,15 @@ class LightHost : public app::PageHost {
   public:
     static constexpr int kPort = 1;
 
-    // A fresh folder (the current folder too) and, with with_register, the simulated register.
-    explicit LightHost(bool with_register = true) : old_cwd_(QDir::currentPath()) {
+    // A fresh folder (the current folder too) and, with with_register, the simulated register;
+    // baud: its line's speed (0: as fast as the pseudo-terminal goes).
+    explicit LightHost(bool with_register = true, int baud = 0) : old_cwd_(QDir::currentPath()) {
         QDir::setCurrent(dir_.path());
         program_dir_ = dir_.path().toStdString();
         if (with_register) {
             sim::Options o;
             o.synInterval = std::chrono::milliseconds(50);
+            o.baud = baud;
             simulator = std::make_unique<sim::Simulator>(o);
             simulator->start();
         }

@@ -18,7 +18,8 @@ namespace testing_goods {
 
 class PageHostFixture : public testing_host::LightHost {
   public:
-    explicit PageHostFixture(bool with_register = true) : LightHost(with_register) {
+    explicit PageHostFixture(bool with_register = true, int baud = 0)
+        : LightHost(with_register, baud) {
         page = show(new goods::GoodsPage(*this));
         transfers = new goods::GoodsTransfers(*this, *page);
         files = new goods::GoodsFilesUi(*this, *page);

@@ -196,7 +196,9 @@ void GoodsTransfersTest::secondPressWhileAWriteRuns() {
 }
 
 void GoodsTransfersTest::stopMidTransfer() {
-    PageHostFixture fx;
+    // A line slow enough that a stop asked after a few packets always comes before the last
+    // one, however busy the machine.
+    PageHostFixture fx(true, 9600);
     std::vector<goods::GoodsRecord> local;
     for (int c = 1; c <= 60; ++c) local.push_back(Good(c));
     auto& f = connected(fx, local);

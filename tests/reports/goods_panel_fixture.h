@@ -23,7 +23,8 @@ namespace testing_reports {
 
 class GoodsPanelHost : public testing_host::LightHost {
   public:
-    explicit GoodsPanelHost(bool with_register = true) : LightHost(with_register) {
+    explicit GoodsPanelHost(bool with_register = true, int baud = 0)
+        : LightHost(with_register, baud) {
         auto* both = new QWidget;
         auto* row = new QHBoxLayout(both);
         goods_ = new goods::GoodsPage(*this);

@@ -40,9 +40,13 @@ std::string record(int code, uint8_t addinf = 0) {
     return ecr::GoodRecToBin(r);
 }
 
+// A line slow enough that a stop asked after a few packets always comes before the last one,
+// however busy the machine.
+constexpr int kSlowLine = 9600;
+
 class Window {
   public:
-    Window() {
+    explicit Window(int baud = 0) : fx(true, baud) {
         if (!fx.connect()) qFatal("no connection");
         auto& f = fx;
         form = &f;
@@ -216,7 +220,7 @@ void GoodsPanelTransfersTest::writeFromTheCsvGridCountsTakenPackets() {
 }
 
 void GoodsPanelTransfersTest::writeFromABinViewRestsTheButtonsAndStops() {
-    Window w;
+    Window w(kSlowLine);
     std::string bytes;
     for (int c = 1; c <= 60; ++c) bytes += record(c);
     testing_host::writeFile(w.fx.path("Goods.bin"), bytes);
