@@ -85,20 +85,20 @@ void checkCsv(std::string_view bytes) {
 }
 
 void checkViewer(GoodsViewer viewer, std::string_view bytes) {
-    const ViewerSpec& spec = SpecOf(viewer);
+    const ViewerSpec& layout = SpecOf(viewer);
     int last = -1;
     size_t out = 0;
     const size_t n = RunViewer(viewer, bytes, [&](int row, std::span<const std::string> cells) {
         check(row == last + 1 || (last == -1 && row == 1));
         last = row;
-        check(cells.size() <= static_cast<size_t>(spec.columns));
+        check(cells.size() <= static_cast<size_t>(layout.columns));
         for (const std::string& c : cells) {
             check(validUtf8(c));
             out += c.size() + 1;
         }
     });
-    if (spec.record_size != 0)
-        check(n == (bytes.size() + spec.record_size - 1) / spec.record_size);
+    if (layout.record_size != 0)
+        check(n == (bytes.size() + layout.record_size - 1) / layout.record_size);
     else
         check(n <= bytes.size());
     // A line costs its number; a byte of text at most three bytes of UTF-8 (four after UTF-16).

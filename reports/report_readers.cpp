@@ -438,11 +438,11 @@ const ReaderSpec& SpecOf(ReportFile kind) {
 
 ReportRead ReadFile(ReportFile kind, const std::filesystem::path& file, ReportGrid& grid,
                     const ReadOptions& options) {
-    const ReaderSpec& spec = SpecOf(kind);
-    const Loaded l = Load(file, spec.limit);
+    const ReaderSpec& layout = SpecOf(kind);
+    const Loaded l = Load(file, layout.limit);
     ReportRead out;
-    if (Unavailable(l, file, out, spec.x1)) return out;
-    return spec.read(l, file, grid, options);
+    if (Unavailable(l, file, out, layout.x1)) return out;
+    return layout.read(l, file, grid, options);
 }
 
 }  // namespace
@@ -471,11 +471,11 @@ ReportRead ReadX6Bin(const std::filesystem::path& file, ReportGrid& grid,
 ReportRead ReadReportBytes(ReportFile kind, std::string_view bytes,
                            const std::filesystem::path& file, ReportGrid& grid,
                            const ReadOptions& options) {
-    const ReaderSpec& spec = SpecOf(kind);
+    const ReaderSpec& layout = SpecOf(kind);
     Loaded l;
-    l.data = std::string(bytes.substr(0, spec.limit));
+    l.data = std::string(bytes.substr(0, layout.limit));
     l.size = bytes.size();
-    return spec.read(l, file, grid, options);
+    return layout.read(l, file, grid, options);
 }
 
 }  // namespace reports
