@@ -13,6 +13,7 @@
 
 #include "cds_binary.h"
 #include "cds_file.h"
+#include "cds_refusal.h"
 #include "cp1251.h"
 #include "goods_fixture.h"
 #include "goods_text.h"
@@ -328,13 +329,7 @@ TEST(BinaryGoodsFile, RefusesDamagedPacketsAndKeepsTheTableAndItsFile) {
     };
     WorkDir dir;
     for (const Refusal& c : cases) {
-        Write("goods.cds", c.data);
-        GoodsTable t;
-        t.ReplaceAll(goods_test::FiveGoods());
-        std::string error;
-        EXPECT_FALSE(goods::LoadGoodsFile("goods.cds", t, &error)) << c.what;
-        EXPECT_EQ(error, c.message) << c.what;
-        EXPECT_EQ(t.Records(), goods_test::FiveGoods()) << c.what;
+        goods_test::ExpectCdsRefused(c.what, c.data, c.message);
         EXPECT_EQ(WorkDir::read("goods.cds"), c.data) << c.what;
     }
 }

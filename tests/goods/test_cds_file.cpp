@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "cds_file.h"
+#include "cds_refusal.h"
 #include "goods_fixture.h"
 #include "goods_templates.h"
 #include "goods_text.h"
@@ -211,13 +212,7 @@ TEST(GoodsFile, RefusesDamagedXmlFilesAndKeepsTheTable) {
     };
     WorkDir dir;
     for (const Refusal& c : cases) {
-        Write("goods.cds", c.data);
-        GoodsTable t;
-        t.ReplaceAll(goods_test::FiveGoods());
-        std::string error;
-        EXPECT_FALSE(goods::LoadGoodsFile("goods.cds", t, &error)) << c.what;
-        EXPECT_EQ(error, c.message) << c.what;
-        EXPECT_EQ(t.Records(), goods_test::FiveGoods()) << c.what;
+        goods_test::ExpectCdsRefused(c.what, c.data, c.message);
     }
     GoodsTable t;
     std::string error;
