@@ -5,11 +5,9 @@
 #pragma once
 
 #include <QCheckBox>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 #include <QtTest>
 
 #include "goods_page.h"

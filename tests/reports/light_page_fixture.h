@@ -4,13 +4,7 @@
 #pragma once
 
 #include <QCheckBox>
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QMenu>
-#include <QVBoxLayout>
 #include <QtTest>
-#include <deque>
-#include <optional>
 #include <utility>
 #include <vector>
 
