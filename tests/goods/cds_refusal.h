@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 #include "cds_file.h"
+#include "file_bytes.h"
 #include "goods_fixture.h"
 
 namespace goods_test {
@@ -14,7 +14,7 @@ namespace goods_test {
 // Writes data as goods.cds in the current folder and loads it over the five goods; what names
 // the case in a failure.
 inline void ExpectCdsRefused(const char* what, const std::string& data, const std::string& message) {
-    std::ofstream("goods.cds", std::ios::binary) << data;
+    testing_support::writeFile("goods.cds", data);
     goods::GoodsTable t;
     t.ReplaceAll(FiveGoods());
     std::string error;

@@ -14,6 +14,7 @@
 #include "cds_binary.h"
 #include "cds_file.h"
 #include "cds_refusal.h"
+#include "file_bytes.h"
 #include "cp1251.h"
 #include "goods_fixture.h"
 #include "goods_text.h"
@@ -27,10 +28,7 @@ using goods::GoodsRecord;
 using goods::GoodsTable;
 using goods::Value;
 using testing_support::WorkDir;
-
-void Write(const std::string& name, const std::string& data) {
-    std::ofstream(name, std::ios::binary) << data;
-}
+using testing_support::writeFile;
 
 std::string U16(uint16_t v) {
     std::string s;
@@ -210,7 +208,7 @@ TEST(BinaryGoodsFile, OpensAndKeepsWhatTheEditorsWouldRefuse) {
     ASSERT_TRUE(odd2.SetStoredText(Field::Dep, "255"));  // tax left empty
     for (const std::string& packet : {goods::WriteBinaryPacket(std::vector<GoodsRecord>{odd, odd2}),
                                       goods::WriteXmlPacket(std::vector<GoodsRecord>{odd, odd2})}) {
-        Write("goods.cds", packet);
+        writeFile("goods.cds", packet);
         GoodsTable t;
         std::string error;
         ASSERT_TRUE(goods::LoadGoodsFile("goods.cds", t, &error)) << error;
