@@ -60,10 +60,7 @@ class Fixture {
     explicit Fixture(bool with_register = true, int baud = 0) : old_cwd_(QDir::currentPath()) {
         QDir::setCurrent(dir_.path());
         if (with_register) {
-            sim::Options o;
-            o.synInterval = std::chrono::milliseconds(50);
-            o.baud = baud;
-            simulator = std::make_unique<sim::Simulator>(o);
+            simulator = std::make_unique<sim::Simulator>(testing_host::simOptions(baud));
             simulator->start();
         }
     }

@@ -16,6 +16,7 @@
 #include <QtTest>
 
 #include "../goods/goods_fixture.h"
+#include "../goods/goods_files_window.h"
 #include "../goods/goods_table_files.h"
 #include "cds_file.h"
 #include "form_fixture.h"
@@ -38,44 +39,14 @@ namespace {
 
 const std::string kModel = "KOVA-R 735QX  7351-1";
 
-class Window {
+class Window : public goods_test::FilesWindow<Fixture> {
   public:
-    explicit Window(std::vector<GoodsRecord> records = goods_test::FiveGoods()) : fx(false) {
+    explicit Window(std::vector<GoodsRecord> records = goods_test::FiveGoods()) {
         writeGoods(fx, std::move(records));
         fx.openWith(iniFor("/dev/x", kModel));
-        page = fx.form->goodsPage();
-        files = fx.form->goodsFiles();
-        fx.child<QTabWidget>("DataExchange")->setCurrentWidget(page);
-        page->bt_dataonClick();
-        files->hooks().popup = [this](QMenu& m) { popups << m.objectName(); };
+        fx.child<QTabWidget>("DataExchange")->setCurrentWidget(fx.form->goodsPage());
+        attach(fx.form->goodsPage(), fx.form->goodsFiles());
     }
-
-    // Picks the item by name with the file dialog answered by name (a path in the folder, or
-    // an empty name, or nullopt to cancel), then waits for the file work.
-    bool run(const char* item, std::optional<QString> answer) {
-        if (answer && !answer->isEmpty()) answer = fx.path(*answer);
-        fx.desktop.files << answer;
-        QAction* a = fx.child<QAction>(item);
-        if (!a) {
-            qWarning() << "no item" << item;
-            return false;
-        }
-        a->trigger();
-        return QTest::qWaitFor([this] { return !files->fileJobRunning(); }, 20000);
-    }
-
-    std::vector<GoodsRecord> records() const { return page->table().Records(); }
-    QStringList dialogs() const { return fx.dialogTexts(); }
-    QString lastDialog() const { return dialogs().isEmpty() ? QString() : dialogs().last(); }
-    void showAllColumns() {
-        for (int c = 0; c < page->model().columnCount(); ++c)
-            page->DBGrid1->setColumnHidden(c, false);
-    }
-
-    Fixture fx;
-    GoodsPage* page = nullptr;
-    goods::GoodsFilesUi* files = nullptr;
-    QStringList popups;
 };
 
 }  // namespace

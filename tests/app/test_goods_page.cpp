@@ -22,6 +22,7 @@
 
 #include "../goods/goods_fixture.h"
 #include "../goods/goods_table_files.h"
+#include "../goods/grid_probe.h"
 #include "cds_file.h"
 #include "form_fixture.h"
 #include "goods_page.h"
@@ -33,6 +34,10 @@
 using goods::Field;
 using goods::GoodsModel;
 using goods::GoodsPage;
+using goods_test::lineEditor;
+using goods_test::openEditor;
+using goods_test::titleInk;
+using goods_test::TitleInk;
 using testing_app::Fixture;
 using testing_app::iniFor;
 
@@ -58,47 +63,6 @@ GoodsPage& openGoods(Fixture& fx, std::vector<goods::GoodsRecord> records = good
     fx.child<QTabWidget>("DataExchange")->setCurrentWidget(&page);
     page.bt_dataonClick();
     return page;
-}
-
-// The grid's open line editor (closed ones may wait for their deletion).
-QLineEdit* lineEditor(QTableView* grid) {
-    for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
-        if (e->isVisible() && !qobject_cast<QComboBox*>(e->parentWidget())) return e;
-    return nullptr;
-}
-
-QLineEdit* openEditor(QTableView* grid, int row, int column) {
-    const QModelIndex i = grid->model()->index(row, column);
-    grid->setCurrentIndex(i);
-    grid->edit(i);
-    return lineEditor(grid);
-}
-
-// The ink (pixels darker than the title row's background) of one title as painted, from
-// column from of its section on; the section's border column is left out.
-struct TitleInk {
-    int left = -1, right = -1;  // first and last column with ink, from the section's left
-    std::vector<int> rows;      // the ink's width in each row that has some, top to bottom
-};
-
-TitleInk titleInk(QHeaderView* head, int section, int from = 0) {
-    const QImage img = head->grab().toImage();
-    const int x0 = head->sectionViewportPosition(section);
-    const int w = head->sectionSize(section);
-    TitleInk ink;
-    for (int y = 0; y < img.height(); ++y) {
-        int l = -1, r = -1;
-        for (int x = from; x < w - 1; ++x) {
-            if (qGray(img.pixel(x0 + x, y)) >= 128) continue;
-            if (l < 0) l = x;
-            r = x;
-        }
-        if (l < 0) continue;
-        ink.rows.push_back(r - l + 1);
-        ink.left = ink.left < 0 ? l : std::min(ink.left, l);
-        ink.right = std::max(ink.right, r);
-    }
-    return ink;
 }
 
 }  // namespace

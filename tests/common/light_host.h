@@ -41,6 +41,15 @@ inline std::string readFile(const QString& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// The simulated register as the tests run it: a short idle tick, the line at baud (0: as fast
+// as the pseudo-terminal goes).
+inline sim::Options simOptions(int baud) {
+    sim::Options o;
+    o.synInterval = std::chrono::milliseconds(50);
+    o.baud = baud;
+    return o;
+}
+
 class LightHost : public app::PageHost {
   public:
     static constexpr int kPort = 1;
@@ -51,10 +60,7 @@ class LightHost : public app::PageHost {
         QDir::setCurrent(dir_.path());
         program_dir_ = dir_.path().toStdString();
         if (with_register) {
-            sim::Options o;
-            o.synInterval = std::chrono::milliseconds(50);
-            o.baud = baud;
-            simulator = std::make_unique<sim::Simulator>(o);
+            simulator = std::make_unique<sim::Simulator>(simOptions(baud));
             simulator->start();
         }
         app::JobRunner::Feedback feedback;

@@ -21,6 +21,7 @@
 #include "files_python.h"
 #include "goods_files_ui.h"
 #include "goods_fixture.h"
+#include "goods_files_window.h"
 #include "goods_page.h"
 #include "goods_page_fixture.h"
 #include "goods_table_files.h"
@@ -59,42 +60,12 @@ std::vector<GoodsRecord> hardGoods() {
 }
 
 // The goods page on the light host with its table connected.
-class Window {
+class Window : public goods_test::FilesWindow<PageHostFixture> {
   public:
-    explicit Window(std::vector<GoodsRecord> records = goods_test::FiveGoods()) : fx(false) {
+    explicit Window(std::vector<GoodsRecord> records = goods_test::FiveGoods()) {
         writeGoods(fx, std::move(records));
-        page = fx.goodsPage();
-        files = fx.goodsFiles();
-        page->bt_dataonClick();
-        files->hooks().popup = [this](QMenu& m) { popups << m.objectName(); };
+        attach(fx.goodsPage(), fx.goodsFiles());
     }
-
-    // Picks the item by name with the file dialog answered by name (a path in the folder, or
-    // an empty name, or nullopt to cancel), then waits for the file work.
-    bool run(const char* item, std::optional<QString> answer) {
-        if (answer && !answer->isEmpty()) answer = fx.path(*answer);
-        fx.desktop.files << answer;
-        QAction* a = fx.child<QAction>(item);
-        if (!a) {
-            qWarning() << "no item" << item;
-            return false;
-        }
-        a->trigger();
-        return QTest::qWaitFor([this] { return !files->fileJobRunning(); }, 20000);
-    }
-
-    std::vector<GoodsRecord> records() const { return page->table().Records(); }
-    QStringList dialogs() const { return fx.dialogTexts(); }
-    QString lastDialog() const { return dialogs().isEmpty() ? QString() : dialogs().last(); }
-    void showAllColumns() {
-        for (int c = 0; c < page->model().columnCount(); ++c)
-            page->DBGrid1->setColumnHidden(c, false);
-    }
-
-    PageHostFixture fx;
-    GoodsPage* page = nullptr;
-    goods::GoodsFilesUi* files = nullptr;
-    QStringList popups;
 };
 
 QStringList itemNames(QMenu* m) {

@@ -13,6 +13,8 @@
 
 #include "cds_binary.h"
 #include "cds_file.h"
+#include "cds_refusal.h"
+#include "file_bytes.h"
 #include "cp1251.h"
 #include "goods_fixture.h"
 #include "goods_text.h"
@@ -26,10 +28,7 @@ using goods::GoodsRecord;
 using goods::GoodsTable;
 using goods::Value;
 using testing_support::WorkDir;
-
-void Write(const std::string& name, const std::string& data) {
-    std::ofstream(name, std::ios::binary) << data;
-}
+using testing_support::writeFile;
 
 std::string U16(uint16_t v) {
     std::string s;
@@ -209,7 +208,7 @@ TEST(BinaryGoodsFile, OpensAndKeepsWhatTheEditorsWouldRefuse) {
     ASSERT_TRUE(odd2.SetStoredText(Field::Dep, "255"));  // tax left empty
     for (const std::string& packet : {goods::WriteBinaryPacket(std::vector<GoodsRecord>{odd, odd2}),
                                       goods::WriteXmlPacket(std::vector<GoodsRecord>{odd, odd2})}) {
-        Write("goods.cds", packet);
+        writeFile("goods.cds", packet);
         GoodsTable t;
         std::string error;
         ASSERT_TRUE(goods::LoadGoodsFile("goods.cds", t, &error)) << error;
@@ -328,13 +327,7 @@ TEST(BinaryGoodsFile, RefusesDamagedPacketsAndKeepsTheTableAndItsFile) {
     };
     WorkDir dir;
     for (const Refusal& c : cases) {
-        Write("goods.cds", c.data);
-        GoodsTable t;
-        t.ReplaceAll(goods_test::FiveGoods());
-        std::string error;
-        EXPECT_FALSE(goods::LoadGoodsFile("goods.cds", t, &error)) << c.what;
-        EXPECT_EQ(error, c.message) << c.what;
-        EXPECT_EQ(t.Records(), goods_test::FiveGoods()) << c.what;
+        goods_test::ExpectCdsRefused(c.what, c.data, c.message);
         EXPECT_EQ(WorkDir::read("goods.cds"), c.data) << c.what;
     }
 }

@@ -8,6 +8,8 @@
 #include <fstream>
 
 #include "cds_file.h"
+#include "cds_refusal.h"
+#include "file_bytes.h"
 #include "goods_fixture.h"
 #include "goods_templates.h"
 #include "goods_text.h"
@@ -20,10 +22,7 @@ using goods::GoodsRecord;
 using goods::GoodsTable;
 using goods::Value;
 using testing_support::WorkDir;
-
-void Write(const std::string& name, const std::string& data) {
-    std::ofstream(name, std::ios::binary) << data;
-}
+using testing_support::writeFile;
 
 std::u16string U16(const std::string& utf8) {
     std::u16string u;
@@ -211,13 +210,7 @@ TEST(GoodsFile, RefusesDamagedXmlFilesAndKeepsTheTable) {
     };
     WorkDir dir;
     for (const Refusal& c : cases) {
-        Write("goods.cds", c.data);
-        GoodsTable t;
-        t.ReplaceAll(goods_test::FiveGoods());
-        std::string error;
-        EXPECT_FALSE(goods::LoadGoodsFile("goods.cds", t, &error)) << c.what;
-        EXPECT_EQ(error, c.message) << c.what;
-        EXPECT_EQ(t.Records(), goods_test::FiveGoods()) << c.what;
+        goods_test::ExpectCdsRefused(c.what, c.data, c.message);
     }
     GoodsTable t;
     std::string error;
@@ -244,7 +237,7 @@ TEST(GoodsTemplates, CopiedIntoTheWorkingFolderWithTheirLogLines) {
     std::filesystem::create_directories(prog / "EmptyDB");
     const std::filesystem::path work = dir.path() / "work";
     std::filesystem::create_directories(work);
-    Write((work / "goods.cds").string(), "old");
+    writeFile((work / "goods.cds").string(), "old");
     std::vector<std::string> log;
     auto sink = [&](const std::string& line) { log.push_back(line); };
 
@@ -257,8 +250,8 @@ TEST(GoodsTemplates, CopiedIntoTheWorkingFolderWithTheirLogLines) {
 
     log.clear();
     const std::string empty = goods::WriteBinaryPacket({});
-    Write((prog / "EmptyDB" / "goods.cds").string(), empty);
-    Write((prog / "EmptyDB" / "goodstmp.cds").string(), empty);
+    writeFile((prog / "EmptyDB" / "goods.cds").string(), empty);
+    writeFile((prog / "EmptyDB" / "goodstmp.cds").string(), empty);
     EXPECT_EQ(goods::GetEmptyDB(prog, work, sink), 2);
     EXPECT_EQ(log,
               (std::vector<std::string>{"Copy goods.cds to " + (work / "goods.cds").string(),

@@ -22,6 +22,7 @@
 #include "reg_goods.h"
 #include "result_codes.h"
 #include "sim_fixture.h"
+#include "switches_left.h"
 #include "work_dir.h"
 
 namespace {
@@ -488,27 +489,12 @@ TEST_F(GoodsTransferTest, GetPluWritesGoodsEcrCsv) {
 // switches: a read and a deletion write theirs in full, a write packet's answer goes to no file
 // (least of all the one the command before named).
 TEST_F(GoodsTransferTest, EachTransferKeepsItsFileWhateverTheCommandBeforeLeft) {
-    struct Before {
-        const char* what;
-        std::function<void()> run;
-    };
-    const Before befores[] = {
-        {"get_status;", [this] { exec("get_status;"); }},
-        {"get_last_receipt_number;", [this] { exec("get_last_receipt_number;"); }},
-        {"get_report; into x1.bin", [this] { exec("get_report;"); }},
-        {"a read with NoSave", [this] { exec("Get_PLU_info;1;"); }},
-        {"switches left at their worst",
-         [this] {
-             link->KeepData = 'x';
-             link->BulkNoSave = true;
-             link->NoSave = true;
-             link->SaveFileName = "x1.bin";
-         }},
-    };
+    const auto befores = testing_support::switchesLeftBy(
+        [this](const std::string& line) { exec(line); }, *link);
     sim::fillGoods(simulator->reg(), 4);
     // A register that answers a write packet with data.
     simulator->script(std::string(goods::kAddPrefix), sim::Answer::ok(sim::Bytes(12, 0x33)));
-    for (const Before& b : befores) {
+    for (const testing_support::SwitchesLeft& b : befores) {
         SCOPED_TRACE(b.what);
         writeFile("x1.bin", "report");
         b.run();

@@ -5,11 +5,9 @@
 #pragma once
 
 #include <QCheckBox>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 #include <QtTest>
 
 #include "goods_page.h"
@@ -17,6 +15,7 @@
 #include "goods_transfers.h"
 #include "light_host.h"
 #include "messages.h"
+#include "page_script.h"
 #include "reports_page.h"
 
 namespace testing_reports {
@@ -29,13 +28,7 @@ class GoodsPanelHost : public testing_host::LightHost {
         auto* row = new QHBoxLayout(both);
         goods_ = new goods::GoodsPage(*this);
         transfers_ = new goods::GoodsTransfers(*this, *goods_);
-        auto* reps = new QWidget;
-        reps->setObjectName("Repssheet");
-        auto* v = new QVBoxLayout(reps);
-        auto* bar = new QFrame;
-        bar->setObjectName("Panel28");
-        new QHBoxLayout(bar);
-        v->addWidget(bar);
+        QWidget* reps = newRepssheet();
         reports_ = new reports::ReportsPage(*this, reps);
         panel_ = new reports::GoodsPanel(*this, *reports_, *transfers_);
         row->addWidget(goods_);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "form_fixture.h"
+#include "page_script.h"
 #include "range_dialog.h"
 #include "reports_page.h"
 
@@ -31,7 +32,7 @@ struct RangeAnswer {
     QString from, to, mask;
 };
 
-class PageFixture : public testing_app::Fixture {
+class PageFixture : public testing_app::Fixture, public PageScript {
   public:
     explicit PageFixture(bool with_register = true) : Fixture(with_register) {}
 
@@ -72,16 +73,7 @@ class PageFixture : public testing_app::Fixture {
             range->findChild<QCheckBox*>("cbQty")->setChecked(mask & 4);
             range->findChild<QPushButton*>("bt_Ok")->click();
         };
-        h.saveFile = [this](QWidget*, const QString& filter,
-                            const QString& proposed) -> std::optional<QString> {
-            saveCalls.push_back({filter, proposed});
-            if (saveAnswers.empty()) return std::nullopt;
-            const QString a = saveAnswers.front();
-            saveAnswers.pop_front();
-            if (a.isEmpty()) return std::nullopt;
-            return a;
-        };
-        h.popup = [this](QMenu& menu) { popups << menu.objectName(); };
+        scriptSaveAndPopups(h);
         // The report block selected, as the user does first.
         child<QCheckBox>("cb_Reprt")->setChecked(true);
         return *page;
@@ -129,9 +121,6 @@ class PageFixture : public testing_app::Fixture {
     reports::ReportsPage* page = nullptr;
     std::vector<RangeCall> ranges;
     std::deque<RangeAnswer> rangeAnswers;
-    std::vector<std::pair<QString, QString>> saveCalls;  // filter, proposed name
-    std::deque<QString> saveAnswers;  // the files chosen in turn; "" (or none left) cancels
-    QStringList popups;
 
   private:
     std::mutex mutex_;

@@ -13,6 +13,7 @@
 #include "reg_journal.h"
 #include "report_fixture.h"
 #include "sim_register.h"
+#include "switches_left.h"
 
 using reports::EjChoice;
 using reports::EjFlags;
@@ -181,27 +182,12 @@ namespace {
 // The journal request writes "ej.bin" and keeps its answer whatever the command before left in
 // the link's switches (a status read drops its data, a report names another file).
 TEST_F(EjTransferTest, TheJournalKeepsItsFileAndDataAfterAnyCommand) {
-    struct Before {
-        const char* what;
-        std::function<void()> run;
-    };
-    const Before befores[] = {
-        {"nothing", [] {}},
-        {"get_status;", [this] { exec("get_status;"); }},
-        {"get_last_receipt_number;", [this] { exec("get_last_receipt_number;"); }},
-        {"get_report; into x1.bin", [this] { exec("get_report;"); }},
-        {"a read with NoSave", [this] { exec("Get_PLU_info;1;"); }},
-        {"switches left at their worst",
-         [this] {
-             link->KeepData = 'x';
-             link->BulkNoSave = true;
-             link->SaveFileName = "x1.bin";
-         }},
-    };
+    const auto befores = testing_support::switchesLeftBy(
+        [this](const std::string& line) { exec(line); }, *link);
     EjFlags r;
     ASSERT_TRUE(reports::EjFlagsAccept({EjRange::Whole, true, true, false, 0, 0}, r));
     std::vector<uint8_t> first;
-    for (const Before& b : befores) {
+    for (const testing_support::SwitchesLeft& b : befores) {
         SCOPED_TRACE(b.what);
         std::filesystem::remove(reports::kEjFileName);
         b.run();
