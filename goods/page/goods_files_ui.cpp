@@ -507,6 +507,8 @@ void GoodsFilesUi::csv3Click() {
                                         {files::ShownName(path), std::to_string(bad), why});
                 return r;
             }
+            // A stop asked while the last records were read is a stop all the same.
+            files::StopPoint(stop).now();
             r.ok = true;
             return r;
         },
@@ -562,6 +564,7 @@ void GoodsFilesUi::importPacket(bool xml) {
             std::vector<GoodsRecord> records;
             if (!ReadDataPacket(bytes, records, &r.error, name, stop)) return r;
             r.packet = WriteBinaryPacket(records, stop);
+            files::StopPoint(stop).now();
             r.ok = true;
             return r;
         },
@@ -614,7 +617,8 @@ void GoodsFilesUi::importSheet(bool collect) {
                 return r;
             }
             r.count = records.size();
-            r.packet = WriteBinaryPacket(records);
+            r.packet = WriteBinaryPacket(records, stop);
+            files::StopPoint(stop).now();
             return r;
         },
         [this, collect, file = *file](Result& r) {

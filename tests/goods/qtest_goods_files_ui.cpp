@@ -698,21 +698,30 @@ std::vector<GoodsRecord> manyGoods(std::size_t n) {
 void GoodsFilesUiTest::stoppedImportChangesNothing_data() {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("records");
     QTest::newRow("csv") << "csv3"
-                         << "big.csv";
+                         << "big.csv" << 200000;
     QTest::newRow("cds") << "default1"
-                         << "big.cds";
+                         << "big.cds" << 200000;
     QTest::newRow("xml") << "utf8xml1"
-                         << "big.xml";
+                         << "big.xml" << 200000;
     QTest::newRow("xlsx") << "ExcelADO1"
-                          << "big.xlsx";
+                          << "big.xlsx" << 5000;
+    // Fewer records than the readers count between two looks: the stop is seen at the end.
+    QTest::newRow("small csv") << "csv3"
+                               << "small.csv" << 3;
+    QTest::newRow("small cds") << "default1"
+                               << "small.cds" << 3;
+    QTest::newRow("small xlsx") << "ExcelADO1"
+                                << "small.xlsx" << 3;
 }
 
 void GoodsFilesUiTest::stoppedImportChangesNothing() {
     QFETCH(QString, item);
     QFETCH(QString, file);
+    QFETCH(int, records);
     Window w;
-    const std::vector<GoodsRecord> big = manyGoods(file.endsWith(".xlsx") ? 5000 : 200000);
+    const std::vector<GoodsRecord> big = manyGoods(static_cast<std::size_t>(records));
     const QString path = w.fx.path(file);
     if (file.endsWith(".csv")) {
         writeFile(path, goods::files::GoodsCsvFile(goods::files::ToFileRows(big)));
