@@ -1,10 +1,12 @@
 // The local goods table at 100 000 goods: filter, sort, goods.cds load and save in both forms of
 // the data packet, a hostile XML goods.cds, the memory a goods takes, and the import of its .xlsx
-// export (which the spreadsheet reader's bounds must let through). Goals: filter and sort under
+// export (which the spreadsheet reader's bounds must let through), and the cost of the stop the
+// page's file work looks at while it reads a packet. Goals: filter and sort under
 // 20 ms each, binary load and save under 100 ms each, XML under 300 ms, under 200 bytes a goods.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <atomic>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -131,6 +133,26 @@ void BM_LoadGoodsCds(benchmark::State& state, bool binary) {
 }
 BENCHMARK_CAPTURE(BM_LoadGoodsCds, binary, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LoadGoodsCds, xml, false)->Unit(benchmark::kMillisecond);
+
+// The page's file work reads a packet with a stop to look at; the looks must cost nothing
+// beside the read without one.
+void BM_ReadPacketStop(benchmark::State& state, bool binary, bool with_stop) {
+    const std::string packet =
+        binary ? goods::WriteBinaryPacket(Goods()) : goods::WriteXmlPacket(Goods());
+    std::atomic<bool> asked{false};
+    const goods::files::FileStop stop = [&asked] { return asked.load(); };
+    std::vector<GoodsRecord> out;
+    std::string error;
+    for (auto _ : state)
+        if (!goods::ReadDataPacket(packet, out, &error, "goods.cds",
+                                   with_stop ? stop : goods::files::FileStop()))
+            state.SkipWithError(error.c_str());
+    if (out.size() != kGoods) state.SkipWithError("records lost");
+}
+BENCHMARK_CAPTURE(BM_ReadPacketStop, binary, true, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadPacketStop, binary_stop, true, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadPacketStop, xml, false, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadPacketStop, xml_stop, false, true)->Unit(benchmark::kMillisecond);
 
 // A hostile XML goods.cds of about 7 MB: 1000 declared fields (under the cap) and rows of
 // attributes no field has. Each attribute is one hash look-up, so this stays linear.

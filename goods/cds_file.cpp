@@ -137,7 +137,9 @@ void AppendRow(std::string& out, const GoodsRecord& r, std::string& scratch) {
     out += "/>\n";
 }
 
-std::string WritePacket(size_t count, const std::vector<GoodsRecord>& records, const RowId* ids) {
+std::string WritePacket(size_t count, const std::vector<GoodsRecord>& records, const RowId* ids,
+                        const files::FileStop& stop = {}) {
+    files::StopPoint at_stop(stop);
     std::string out;
     out.reserve(900 + count * 200);
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
@@ -157,7 +159,10 @@ std::string WritePacket(size_t count, const std::vector<GoodsRecord>& records, c
     }
     out += "</FIELDS><PARAMS/></METADATA><ROWDATA>\n";
     std::string scratch;
-    for (size_t i = 0; i < count; ++i) AppendRow(out, records[ids ? ids[i] : i], scratch);
+    for (size_t i = 0; i < count; ++i) {
+        at_stop();
+        AppendRow(out, records[ids ? ids[i] : i], scratch);
+    }
     out += "</ROWDATA></DATAPACKET>\n";
     return out;
 }
@@ -177,8 +182,9 @@ bool SameNoCase(std::string_view a, std::string_view b) {
 // character references, comments and the declaration; no DOCTYPE, no CDATA.
 class PacketReader {
   public:
-    PacketReader(std::string_view text, std::vector<GoodsRecord>& out, std::string_view name)
-        : s_(text), out_(out), name_(name) {}
+    PacketReader(std::string_view text, std::vector<GoodsRecord>& out, std::string_view name,
+                 const files::FileStop& stop)
+        : s_(text), out_(out), name_(name), stop_(stop) {}
     // The failure was a value of a record (its message names the file itself).
     bool valueError() const { return valueError_; }
 
@@ -203,6 +209,7 @@ class PacketReader {
         }
         std::string reason;
         while (true) {
+            stop_();
             // Text between elements carries nothing in a data packet.
             const size_t lt = s_.find('<', i);
             if (lt == std::string_view::npos) break;
@@ -482,6 +489,7 @@ class PacketReader {
     std::string_view s_;
     std::vector<GoodsRecord>& out_;
     std::string_view name_;
+    files::StopPoint stop_;
     std::unordered_map<std::string_view, size_t> byName_;
     std::vector<std::string_view> rawNames_;
     bool valueError_ = false;
@@ -592,11 +600,16 @@ void PutBinaryRow(std::string& out, const GoodsRecord& r) {
     }
 }
 
-std::string WriteBinary(size_t count, const std::vector<GoodsRecord>& records, const RowId* ids) {
+std::string WriteBinary(size_t count, const std::vector<GoodsRecord>& records, const RowId* ids,
+                        const files::FileStop& stop = {}) {
+    files::StopPoint at_stop(stop);
     std::string out;
     out.reserve(400 + count * 80);
     cds::WriteLayout(out, BinaryFields(), {}, static_cast<uint32_t>(count));
-    for (size_t i = 0; i < count; ++i) PutBinaryRow(out, records[ids ? ids[i] : i]);
+    for (size_t i = 0; i < count; ++i) {
+        at_stop();
+        PutBinaryRow(out, records[ids ? ids[i] : i]);
+    }
     return out;
 }
 
@@ -679,7 +692,8 @@ std::string SetFromCell(GoodsRecord& r, Field f, const cds::FieldDef& col, std::
 }
 
 bool ReadBinary(std::string_view bytes, std::vector<GoodsRecord>& out, std::string* error,
-                std::string_view name) {
+                std::string_view name, const files::FileStop& stop) {
+    files::StopPoint at_stop(stop);
     auto damaged = [&](const std::string& reason) {
         if (error) *error = Format(WText(WMsg::GdsFileDamaged), {name, reason});
         return false;
@@ -709,6 +723,7 @@ bool ReadBinary(std::string_view bytes, std::vector<GoodsRecord>& out, std::stri
     std::vector<cds::Cell> cells;
     std::u16string scratch;
     while (!reader.done()) {
+        at_stop();
         if (!reader.next(cells, &reason)) return damaged(reason);
         GoodsRecord r;
         for (Field f : kStoredOrder) {
@@ -730,8 +745,8 @@ bool ReadBinary(std::string_view bytes, std::vector<GoodsRecord>& out, std::stri
 
 }  // namespace
 
-std::string WriteXmlPacket(const std::vector<GoodsRecord>& records) {
-    return WritePacket(records.size(), records, nullptr);
+std::string WriteXmlPacket(const std::vector<GoodsRecord>& records, const files::FileStop& stop) {
+    return WritePacket(records.size(), records, nullptr, stop);
 }
 
 std::string WriteXmlPacket(const GoodsTable& table, bool shown_only) {
@@ -739,8 +754,9 @@ std::string WriteXmlPacket(const GoodsTable& table, bool shown_only) {
     return WritePacket(table.RecordCount(), table.Records(), nullptr);
 }
 
-std::string WriteBinaryPacket(const std::vector<GoodsRecord>& records) {
-    return WriteBinary(records.size(), records, nullptr);
+std::string WriteBinaryPacket(const std::vector<GoodsRecord>& records,
+                              const files::FileStop& stop) {
+    return WriteBinary(records.size(), records, nullptr, stop);
 }
 
 std::string WriteBinaryPacket(const GoodsTable& table, bool shown_only) {
@@ -749,8 +765,8 @@ std::string WriteBinaryPacket(const GoodsTable& table, bool shown_only) {
 }
 
 bool ReadDataPacket(std::string_view bytes, std::vector<GoodsRecord>& out, std::string* error,
-                    std::string_view name) {
-    if (cds::IsBinaryPacket(bytes)) return ReadBinary(bytes, out, error, name);
+                    std::string_view name, const files::FileStop& stop) {
+    if (cds::IsBinaryPacket(bytes)) return ReadBinary(bytes, out, error, name, stop);
     auto damaged = [&](const std::string& reason) {
         if (error) *error = Format(WText(WMsg::GdsFileDamaged), {name, reason});
         return false;
@@ -770,7 +786,7 @@ bool ReadDataPacket(std::string_view bytes, std::vector<GoodsRecord>& out, std::
          at = bytes.find("<ROW", at + 4))
         ++count;
     rows.reserve(count);
-    PacketReader reader(bytes.substr(lead), rows, name);
+    PacketReader reader(bytes.substr(lead), rows, name, stop);
     const std::string reason = reader.run();
     if (!reason.empty()) {
         if (!reader.valueError()) return damaged(reason);

@@ -73,9 +73,11 @@ std::string GoodsCsvLine(const GoodsFileRow& row) {
     return line;
 }
 
-std::string GoodsCsvFile(std::span<const GoodsFileRow> rows) {
+std::string GoodsCsvFile(std::span<const GoodsFileRow> rows, const FileStop& stop) {
+    StopPoint at_stop(stop);
     std::string out;
     for (const GoodsFileRow& r : rows) {
+        at_stop();
         out += GoodsCsvLine(r);
         out += "\r\n";
     }
@@ -83,16 +85,21 @@ std::string GoodsCsvFile(std::span<const GoodsFileRow> rows) {
 }
 
 bool WriteGoodsCsv(const std::filesystem::path& path, std::span<const GoodsFileRow> rows,
-                   std::string* error) {
-    return WriteGoodsFile(path, GoodsCsvFile(rows), error);
+                   std::string* error, const FileStop& stop) {
+    const std::string bytes = GoodsCsvFile(rows, stop);
+    StopPoint(stop).now();
+    return WriteGoodsFile(path, bytes, error);
 }
 
-GoodsImport ParseGoodsCsv(std::string_view bytes, std::string_view file_name) {
+GoodsImport ParseGoodsCsv(std::string_view bytes, std::string_view file_name,
+                          const FileStop& stop) {
+    StopPoint at_stop(stop);
     GoodsImport result;
     const std::string text = DecodeTextFile(bytes);
     const std::vector<std::string_view> lines = SplitTextLines(text);
     std::vector<GoodsFileRow> rows;
     for (std::size_t n = 0; n < lines.size(); ++n) {
+        at_stop();
         std::vector<std::string> fields = SplitCsvLine(lines[n]);
         if (fields.size() < kMinFields) continue;
         if (fields.size() == kMinFields) fields.emplace_back("0");
@@ -113,14 +120,14 @@ GoodsImport ParseGoodsCsv(std::string_view bytes, std::string_view file_name) {
     return result;
 }
 
-GoodsImport ReadGoodsCsv(const std::filesystem::path& path) {
+GoodsImport ReadGoodsCsv(const std::filesystem::path& path, const FileStop& stop) {
     std::string bytes;
     GoodsImport result;
     if (!ReadWholeFile(path, bytes, &result.error)) {
         result.failure = GoodsImport::Failure::Unreadable;
         return result;
     }
-    return ParseGoodsCsv(bytes, ShownName(path));
+    return ParseGoodsCsv(bytes, ShownName(path), stop);
 }
 
 }  // namespace goods::files

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "file_stop.h"
 #include "goods_file_row.h"
 
 namespace goods::files {
@@ -26,16 +27,19 @@ std::vector<std::string> SplitCsvLine(std::string_view line);
 // One record's line, code page 1251, without its CR LF.
 std::string GoodsCsvLine(const GoodsFileRow& row);
 // The whole file: every line ended by CR LF.
-std::string GoodsCsvFile(std::span<const GoodsFileRow> rows);
-// Written atomically; false with the build's message in *error, the file then unchanged.
+std::string GoodsCsvFile(std::span<const GoodsFileRow> rows, const FileStop& stop = {});
+// Written atomically; false with the build's message in *error, the file then unchanged. A stop
+// asked ends it with FileStopped before anything is written.
 bool WriteGoodsCsv(const std::filesystem::path& path, std::span<const GoodsFileRow> rows,
-                   std::string* error);
+                   std::string* error, const FileStop& stop = {});
 
 // The file's records: a line with fewer than 11 fields is skipped; with 11, ChQty is 0; a 12th
 // field is ChQty and further ones are ignored; X is false. The text is code page 1251, or UTF-8
 // or UTF-16 after its signature. A value that its field cannot take fails the whole file: no
 // rows, and the message names the file, the line (from 1) and the field.
-GoodsImport ParseGoodsCsv(std::string_view bytes, std::string_view file_name);
-GoodsImport ReadGoodsCsv(const std::filesystem::path& path);
+// A stop asked ends the read with FileStopped.
+GoodsImport ParseGoodsCsv(std::string_view bytes, std::string_view file_name,
+                          const FileStop& stop = {});
+GoodsImport ReadGoodsCsv(const std::filesystem::path& path, const FileStop& stop = {});
 
 }  // namespace goods::files

@@ -59,7 +59,8 @@ std::string HtmlEscape(std::string_view text) {
 }
 
 GoodsHtml GoodsHtmlLines(std::span<const GoodsFileRow> rows, std::span<const GoodsFileColumn> shown,
-                         const HtmlOptions& options) {
+                         const HtmlOptions& options, const FileStop& stop) {
+    StopPoint at_stop(stop);
     GoodsHtml html;
     auto& l = html.lines;
     l.emplace_back("<html>");
@@ -90,6 +91,7 @@ GoodsHtml GoodsHtmlLines(std::span<const GoodsFileRow> rows, std::span<const Goo
 
     html.first_record = l.size();
     for (std::size_t r = 0; r < rows.size(); ++r) {
+        at_stop();
         const std::string_view cell =
             r % 2 == 0 ? "<td  class=\"TrOdd\">" : "<td  class=\"TrEven\">";
         std::string line = "<tr><td class=\"TrFirstCol\">" + std::to_string(r + 1) + "</td>";
@@ -107,13 +109,15 @@ GoodsHtml GoodsHtmlLines(std::span<const GoodsFileRow> rows, std::span<const Goo
     return html;
 }
 
-std::string HtmlFileBytes(const std::vector<std::string>& lines) {
+std::string HtmlFileBytes(const std::vector<std::string>& lines, const FileStop& stop) {
+    StopPoint at_stop(stop);
     std::string out = "\xFF\xFE";
     auto put = [&](char16_t u) {
         out += static_cast<char>(u & 0xFF);
         out += static_cast<char>(u >> 8);
     };
     for (const std::string& line : lines) {
+        at_stop();
         for (char16_t u : Utf8ToUtf16Replacing(line)) put(u);
         put(u'\r');
         put(u'\n');
@@ -121,8 +125,11 @@ std::string HtmlFileBytes(const std::vector<std::string>& lines) {
     return out;
 }
 
-bool WriteGoodsHtml(const std::filesystem::path& path, const GoodsHtml& html, std::string* error) {
-    return WriteGoodsFile(path, HtmlFileBytes(html.lines), error);
+bool WriteGoodsHtml(const std::filesystem::path& path, const GoodsHtml& html, std::string* error,
+                    const FileStop& stop) {
+    const std::string bytes = HtmlFileBytes(html.lines, stop);
+    StopPoint(stop).now();
+    return WriteGoodsFile(path, bytes, error);
 }
 
 }  // namespace goods::files

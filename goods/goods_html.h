@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "file_stop.h"
 #include "goods_file_row.h"
 
 namespace goods::files {
@@ -29,11 +30,13 @@ struct GoodsHtml {
 };
 
 std::string HtmlEscape(std::string_view text);
+// A stop asked ends these with FileStopped, before anything is written.
 GoodsHtml GoodsHtmlLines(std::span<const GoodsFileRow> rows, std::span<const GoodsFileColumn> shown,
-                         const HtmlOptions& options);
+                         const HtmlOptions& options, const FileStop& stop = {});
 // FF FE, then every line and CR LF in UTF-16 little-endian.
-std::string HtmlFileBytes(const std::vector<std::string>& lines);
+std::string HtmlFileBytes(const std::vector<std::string>& lines, const FileStop& stop = {});
 // Written atomically; false with the build's message in *error, the file then unchanged.
-bool WriteGoodsHtml(const std::filesystem::path& path, const GoodsHtml& html, std::string* error);
+bool WriteGoodsHtml(const std::filesystem::path& path, const GoodsHtml& html, std::string* error,
+                    const FileStop& stop = {});
 
 }  // namespace goods::files

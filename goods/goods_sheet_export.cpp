@@ -62,7 +62,10 @@ class TempFile {
 }  // namespace
 
 bool WriteGoodsXlsx(const std::filesystem::path& path, std::span<const GoodsFileRow> rows,
-                    std::span<const GoodsFileColumn> shown, XlsxExport kind, std::string* error) {
+                    std::span<const GoodsFileColumn> shown, XlsxExport kind, std::string* error,
+                    const FileStop& stop) {
+    StopPoint at_stop(stop);
+    bool stopped = false;
     auto fail = [&](std::string_view reason) {
         if (error) *error = WriteFailedText(path, reason);
         return false;
@@ -96,6 +99,13 @@ bool WriteGoodsXlsx(const std::filesystem::path& path, std::span<const GoodsFile
         keep(worksheet_write_string(ws, 0, static_cast<lxw_col_t>(c),
                                     std::string(FieldName(cols[c])).c_str(), nullptr));
     for (std::size_t r = 0; r < rows.size(); ++r) {
+        // The workbook is closed (and its temporary file dropped) before the stop is reported.
+        try {
+            at_stop();
+        } catch (const FileStopped&) {
+            stopped = true;
+            break;
+        }
         const GoodsFileRow& row = rows[r];
         const auto xr = static_cast<lxw_row_t>(r + 1);
         for (std::size_t c = 0; c < cols.size(); ++c) {
@@ -135,18 +145,23 @@ bool WriteGoodsXlsx(const std::filesystem::path& path, std::span<const GoodsFile
         }
     }
     const lxw_error cerr = workbook_close(wb);
+    if (stopped) throw FileStopped();
     if (werr != LXW_NO_ERROR) return fail(lxw_strerror(werr));
     if (cerr != LXW_NO_ERROR) return fail(lxw_strerror(cerr));
     const ecr::FileBytes made = ecr::ReadFileBytes(tmp.path());
     if (!made.ok()) return fail(std::strerror(made.error));
+    at_stop.now();
     return WriteGoodsFile(path, made.data, error);
 }
 
 std::string GoodsClipboardText(std::span<const GoodsFileRow> rows,
-                               std::span<const GoodsFileColumn> shown, char decimal_sep) {
+                               std::span<const GoodsFileColumn> shown, char decimal_sep,
+                               const FileStop& stop) {
+    StopPoint at_stop(stop);
     std::string out;
     for (const GoodsFileColumn& c : shown) out += c.title + '\t';
     for (std::size_t r = 0; r < rows.size(); ++r) {
+        at_stop();
         out += "\r\n";
         for (const GoodsFileColumn& c : shown) {
             out += c.field == Field::ordnum ? std::to_string(r + 1)

@@ -77,7 +77,7 @@ GoodsImport GoodsFromSheet(const SheetTable& sheet, std::string_view file_name) 
     return result;
 }
 
-GoodsImport ReadGoodsSpreadsheet(const std::filesystem::path& path) {
+GoodsImport ReadGoodsSpreadsheet(const std::filesystem::path& path, const FileStop& stop) {
     // Only the columns a field takes are kept, each field's first.
     std::vector<bool> taken(kFieldCount, false);
     const ColumnFilter mapped = [&taken](std::string_view header) {
@@ -86,7 +86,7 @@ GoodsImport ReadGoodsSpreadsheet(const std::filesystem::path& path) {
         taken[static_cast<std::size_t>(*f)] = true;
         return true;
     };
-    SheetRead sheet = ReadSpreadsheetSheet(path, kGoodsSheet, mapped);
+    SheetRead sheet = ReadSpreadsheetSheet(path, kGoodsSheet, mapped, stop);
     if (!sheet.ok()) {
         GoodsImport result;
         result.failure = sheet.failure;

@@ -29,15 +29,18 @@ enum class XlsxExport {
     Excel,
 };
 
-// Written atomically; false with the build's message in *error, the file then unchanged.
+// Written atomically; false with the build's message in *error, the file then unchanged. A
+// stop asked ends it with FileStopped, the file unchanged.
 bool WriteGoodsXlsx(const std::filesystem::path& path, std::span<const GoodsFileRow> rows,
-                    std::span<const GoodsFileColumn> shown, XlsxExport kind, std::string* error);
+                    std::span<const GoodsFileColumn> shown, XlsxExport kind, std::string* error,
+                    const FileStop& stop = {});
 
 // The clipboard text: the titles of the shown columns, then one line per record with the text
 // form of each shown field (ordnum: the position from 1), every cell followed by a TAB, the
 // lines separated by CR LF.
 std::string GoodsClipboardText(std::span<const GoodsFileRow> rows,
-                               std::span<const GoodsFileColumn> shown, char decimal_sep = '.');
+                               std::span<const GoodsFileColumn> shown, char decimal_sep = '.',
+                               const FileStop& stop = {});
 
 // The records of a sheet: its first row names the columns, matched to the fields by name
 // without regard to case (ordnum and unknown names are ignored; a field without a column stays
@@ -47,7 +50,8 @@ std::string GoodsClipboardText(std::span<const GoodsFileRow> rows,
 // the first of them.
 GoodsImport GoodsFromSheet(const SheetTable& sheet, std::string_view file_name);
 // The sheet "Goods" of an .xls or .xlsx file (the kind taken from the file's bytes).
-GoodsImport ReadGoodsSpreadsheet(const std::filesystem::path& path);
+// A stop asked ends it with FileStopped.
+GoodsImport ReadGoodsSpreadsheet(const std::filesystem::path& path, const FileStop& stop = {});
 
 // The error dialog after a refused spreadsheet import: "Ошибка преобразования.", a line feed
 // and a carriage return, and the pointer to the messages page.

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "file_stop.h"
 #include "goods_file_row.h"
 #include "sheet_limits.h"
 
@@ -104,16 +105,18 @@ class SheetBuilder {
 void SetXlsHelper(std::filesystem::path helper, std::chrono::milliseconds wall = {});
 std::filesystem::path XlsHelper();
 
+// A stop asked ends a reader with FileStopped; the .xls helper is then killed and reaped.
 SheetRead ReadXlsxSheet(const std::filesystem::path& path, std::string_view sheet,
-                        const ColumnFilter& keep = {});
+                        const ColumnFilter& keep = {}, const FileStop& stop = {});
 // The same from the bytes of a workbook in memory, name only naming it in messages.
 SheetRead ReadXlsxSheetBytes(std::string_view bytes, const std::filesystem::path& name,
-                             std::string_view sheet, const ColumnFilter& keep = {});
+                             std::string_view sheet, const ColumnFilter& keep = {},
+                             const FileStop& stop = {});
 SheetRead ReadXlsSheet(const std::filesystem::path& path, std::string_view sheet,
-                       const ColumnFilter& keep = {});
+                       const ColumnFilter& keep = {}, const FileStop& stop = {});
 // Chooses the reader by the file's first bytes (a ZIP archive or a compound document), so a
 // file named for the other kind is read all the same; anything else is refused.
 SheetRead ReadSpreadsheetSheet(const std::filesystem::path& path, std::string_view sheet,
-                               const ColumnFilter& keep = {});
+                               const ColumnFilter& keep = {}, const FileStop& stop = {});
 
 }  // namespace goods::files

@@ -87,7 +87,7 @@ void PutUint(std::string& out, uint32_t v, int n) {
 
 // What became of one run of the helper.
 struct HelperRun {
-    enum class Outcome { Ok, Failed, TimedOut, TooLarge, NoStart };
+    enum class Outcome { Ok, Failed, TimedOut, TooLarge, NoStart, Stopped };
     Outcome outcome = Outcome::NoStart;
     std::string out;
 };
@@ -98,7 +98,8 @@ void SetLimit(int resource, rlim_t soft, rlim_t hard) {
 }
 
 HelperRun RunHelper(const std::filesystem::path& helper, const std::filesystem::path& file,
-                    std::string_view sheet, std::chrono::milliseconds wall) {
+                    std::string_view sheet, std::chrono::milliseconds wall,
+                    const FileStop& stop) {
     HelperRun run;
     // Everything the child needs is made before the fork: after it, only calls that are safe
     // in a copy of a threaded process.
@@ -148,8 +149,14 @@ HelperRun RunHelper(const std::filesystem::path& helper, const std::filesystem::
             run.outcome = HelperRun::Outcome::TimedOut;
             break;
         }
+        if (stop && stop()) {
+            run.outcome = HelperRun::Outcome::Stopped;
+            break;
+        }
+        // With a stop to heed, it is asked a few times a second.
         struct pollfd p = {fds[0], POLLIN, 0};
-        const int r = ::poll(&p, 1, static_cast<int>(std::min<long long>(left, 1000)));
+        const int r =
+            ::poll(&p, 1, static_cast<int>(std::min<long long>(left, stop ? 100 : 1000)));
         if (r < 0 && errno == EINTR) continue;
         if (r < 0) {
             run.outcome = HelperRun::Outcome::Failed;
@@ -304,7 +311,7 @@ std::filesystem::path XlsHelper() {
 }
 
 SheetRead ReadXlsSheet(const std::filesystem::path& path, std::string_view sheet,
-                       const ColumnFilter& keep) {
+                       const ColumnFilter& keep, const FileStop& stop) {
     SheetRead result;
     auto damaged = [&](const std::string& reason) {
         result.failure = GoodsImport::Failure::WrongKind;
@@ -333,10 +340,13 @@ SheetRead ReadXlsSheet(const std::filesystem::path& path, std::string_view sheet
     }
     std::error_code ec;
     const std::filesystem::path whole = std::filesystem::absolute(path, ec);
-    HelperRun run = RunHelper(helper, ec ? path : whole, sheet, wall);
+    HelperRun run = RunHelper(helper, ec ? path : whole, sheet, wall, stop);
     switch (run.outcome) {
         case HelperRun::Outcome::Ok:
             break;
+        case HelperRun::Outcome::Stopped:
+            // The helper was killed and reaped.
+            throw FileStopped();
         case HelperRun::Outcome::TooLarge:
             return damaged(Format(WText(WMsg::GfTooManyBytes), {std::to_string(kSheetMaxBytes)}));
         case HelperRun::Outcome::TimedOut:
@@ -377,7 +387,7 @@ SheetRead ReadXlsSheet(const std::filesystem::path& path, std::string_view sheet
 }
 
 SheetRead ReadSpreadsheetSheet(const std::filesystem::path& path, std::string_view sheet,
-                               const ColumnFilter& keep) {
+                               const ColumnFilter& keep, const FileStop& stop) {
     char head[8] = {};
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -391,9 +401,9 @@ SheetRead ReadSpreadsheetSheet(const std::filesystem::path& path, std::string_vi
     in.read(head, sizeof head);
     const std::string_view got(head, static_cast<std::size_t>(in.gcount()));
     if (got.starts_with("PK\x03\x04") || got.starts_with("PK\x05\x06"))
-        return ReadXlsxSheet(path, sheet, keep);
+        return ReadXlsxSheet(path, sheet, keep, stop);
     if (got == std::string_view("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))
-        return ReadXlsSheet(path, sheet, keep);
+        return ReadXlsSheet(path, sheet, keep, stop);
     SheetRead result;
     result.failure = GoodsImport::Failure::WrongKind;
     result.error = Format(WText(WMsg::GfNotSpreadsheet), {ShownName(path)});

@@ -27,8 +27,9 @@ using ZipPtr = std::unique_ptr<zip_t, ZipCloser>;
 
 class Workbook {
   public:
-    Workbook(const std::filesystem::path& path, SheetRead& result, const ColumnFilter& keep)
-        : path_(path), result_(result), builder_(result.table, keep) {}
+    Workbook(const std::filesystem::path& path, SheetRead& result, const ColumnFilter& keep,
+             const FileStop& stop)
+        : path_(path), result_(result), builder_(result.table, keep), stop_(stop) {}
 
     // The archive: the file, or the bytes given instead (path_ then only names it).
     bool open() {
@@ -132,6 +133,7 @@ class Workbook {
         if (!part(rels_part, doc, optional)) return false;
         XmlStream xml(doc);
         for (;;) {
+            stop_();
             const auto t = xml.next();
             if (t == XmlStream::Token::Eof) break;
             if (t == XmlStream::Token::Error) return markup(rels_part, xml);
@@ -228,6 +230,7 @@ class Workbook {
         bool in_si = false, in_t = false;
         int phonetic = 0;
         for (;;) {
+            stop_();
             const auto t = xml.next();
             if (t == XmlStream::Token::Eof) break;
             if (t == XmlStream::Token::Error) return markup(name, xml);
@@ -331,6 +334,7 @@ class Workbook {
             return damaged(Format(WText(WMsg::GfBadMarkup), {name, what}));
         };
         for (;;) {
+            stop_();
             const auto t = xml.next();
             if (t == XmlStream::Token::Eof) break;
             if (t == XmlStream::Token::Error) return markup(name, xml);
@@ -447,6 +451,7 @@ class Workbook {
     const std::filesystem::path& path_;
     SheetRead& result_;
     SheetBuilder builder_;
+    StopPoint stop_;
     const std::string_view* bytes_ = nullptr;
     ZipPtr zip_;
     std::size_t read_bytes_ = 0;
@@ -456,17 +461,18 @@ class Workbook {
 }  // namespace
 
 SheetRead ReadXlsxSheet(const std::filesystem::path& path, std::string_view sheet,
-                        const ColumnFilter& keep) {
+                        const ColumnFilter& keep, const FileStop& stop) {
     SheetRead result;
-    Workbook wb(path, result, keep);
+    Workbook wb(path, result, keep, stop);
     if (!wb.read(sheet)) result.table.clear();
     return result;
 }
 
 SheetRead ReadXlsxSheetBytes(std::string_view bytes, const std::filesystem::path& name,
-                             std::string_view sheet, const ColumnFilter& keep) {
+                             std::string_view sheet, const ColumnFilter& keep,
+                             const FileStop& stop) {
     SheetRead result;
-    Workbook wb(name, result, keep);
+    Workbook wb(name, result, keep, stop);
     if (!wb.read(sheet, &bytes)) result.table.clear();
     return result;
 }

@@ -200,10 +200,13 @@ void GoodsFilesUi::start(Work work, Done done) {
                        static_cast<QWidget*>(c_.bt_loadtodbfrom), static_cast<QWidget*>(c_.bt1)})
         b->setEnabled(false);
     const bool started =
-        RunFileWork(form_, this, std::move(work), std::move(done), [this](const std::string& what) {
-            failed(what);
-            finish();
-        });
+        RunFileWork(
+            form_, this, std::move(work), std::move(done),
+            [this](const std::string& what) {
+                failed(what);
+                finish();
+            },
+            [this] { finish(); });
     // Another job holds the runner: its report is shown, the page is as it was.
     if (!started) finish();
 }
@@ -292,10 +295,12 @@ void GoodsFilesUi::exportPacket(const char* filter, const char* proposed, const 
     if (hide) hideGrid();
     const fs::path path = ToPath(*file);
     start(
-        [records = files::ShownRecords(page_.table()), path, binary] {
+        [records = files::ShownRecords(page_.table()), path, binary](const files::FileStop& stop) {
             std::string error;
-            const bool ok = files::WriteGoodsFile(
-                path, binary ? WriteBinaryPacket(records) : WriteXmlPacket(records), &error);
+            const std::string bytes =
+                binary ? WriteBinaryPacket(records, stop) : WriteXmlPacket(records, stop);
+            files::StopPoint(stop).now();
+            const bool ok = files::WriteGoodsFile(path, bytes, &error);
             return std::pair{ok, error};
         },
         [this, file = *file](const std::pair<bool, std::string>& r) {
@@ -322,13 +327,17 @@ void GoodsFilesUi::CSV2Click() {
     if (!file) return;
     page_.postEdit();
     start(
-        [records = files::ShownRecords(page_.table()), path = ToPath(*file)] {
+        [records = files::ShownRecords(page_.table()),
+         path = ToPath(*file)](const files::FileStop& stop) {
             LoggedSave r;
             const std::vector<files::GoodsFileRow> rows = files::ToFileRows(records);
             r.log.reserve(rows.size());
-            for (const files::GoodsFileRow& row : rows)
+            files::StopPoint at_stop(stop);
+            for (const files::GoodsFileRow& row : rows) {
+                at_stop();
                 r.log.push_back(files::EscapeCsvName(row.Name) + " 3");
-            r.ok = files::WriteGoodsCsv(path, rows, &r.error);
+            }
+            r.ok = files::WriteGoodsCsv(path, rows, &r.error, stop);
             return r;
         },
         [this, file = *file](LoggedSave& r) { endLoggedSave(file, r); });
@@ -356,11 +365,11 @@ void GoodsFilesUi::svashtmlClick() {
     options.decimal_sep = decimalSep();
     start(
         [records = files::ShownRecords(page_.table()), shown = shownColumns(), options,
-         path = ToPath(*file)] {
+         path = ToPath(*file)](const files::FileStop& stop) {
             LoggedSave r;
             const files::GoodsHtml html =
-                files::GoodsHtmlLines(files::ToFileRows(records), shown, options);
-            r.ok = files::WriteGoodsHtml(path, html, &r.error);
+                files::GoodsHtmlLines(files::ToFileRows(records), shown, options, stop);
+            r.ok = files::WriteGoodsHtml(path, html, &r.error, stop);
             const auto first = html.lines.begin() + static_cast<std::ptrdiff_t>(html.first_record);
             r.log.assign(first, first + static_cast<std::ptrdiff_t>(html.records));
             return r;
@@ -379,10 +388,10 @@ void GoodsFilesUi::Excel2Click() {
     form_.putSts(1, W(WMsg::GfuWorking));
     start(
         [records = files::ShownRecords(page_.table()), shown = shownColumns(),
-         path = ToPath(*file)] {
+         path = ToPath(*file)](const files::FileStop& stop) {
             std::string error;
             const bool ok = files::WriteGoodsXlsx(path, files::ToFileRows(records), shown,
-                                                  files::XlsxExport::Excel, &error);
+                                                  files::XlsxExport::Excel, &error, stop);
             return std::pair{ok, error};
         },
         [this, file = *file](const std::pair<bool, std::string>& r) {
@@ -428,14 +437,14 @@ void GoodsFilesUi::GoodsToExcel(bool excel) {
     };
     start(
         [records = files::ShownRecords(page_.table()), shown = shownColumns(), sep = decimalSep(),
-         path = file ? ToPath(*file) : fs::path()] {
+         path = file ? ToPath(*file) : fs::path()](const files::FileStop& stop) {
             Result r;
             const std::vector<files::GoodsFileRow> rows = files::ToFileRows(records);
             r.count = rows.size();
-            r.text = files::GoodsClipboardText(rows, shown, sep);
+            r.text = files::GoodsClipboardText(rows, shown, sep, stop);
             if (!path.empty())
-                r.ok =
-                    files::WriteGoodsXlsx(path, rows, shown, files::XlsxExport::ExcelC, &r.error);
+                r.ok = files::WriteGoodsXlsx(path, rows, shown, files::XlsxExport::ExcelC,
+                                             &r.error, stop);
             return r;
         },
         [this, file](Result& r) {
@@ -478,9 +487,9 @@ void GoodsFilesUi::csv3Click() {
         std::vector<GoodsRecord> records;
     };
     start(
-        [path = ToPath(*file)] {
+        [path = ToPath(*file)](const files::FileStop& stop) {
             Result r;
-            files::GoodsImport in = files::ReadGoodsCsv(path);
+            files::GoodsImport in = files::ReadGoodsCsv(path, stop);
             if (!in.ok()) {
                 r.error = in.error;
                 return r;
@@ -492,6 +501,8 @@ void GoodsFilesUi::csv3Click() {
                                         {files::ShownName(path), std::to_string(bad), why});
                 return r;
             }
+            // A stop asked while the last records were read is a stop all the same.
+            files::StopPoint(stop).now();
             r.ok = true;
             return r;
         },
@@ -538,15 +549,16 @@ void GoodsFilesUi::importPacket(bool xml) {
         std::string packet;
     };
     start(
-        [path = ToPath(*file)] {
+        [path = ToPath(*file)](const files::FileStop& stop) {
             Result r;
             std::string bytes;
             if (!files::ReadWholeFile(path, bytes, &r.error)) return r;
             const std::string name = files::ShownName(path);
             // Either form in; the new goods.cds is the binary packet.
             std::vector<GoodsRecord> records;
-            if (!ReadDataPacket(bytes, records, &r.error, name)) return r;
-            r.packet = WriteBinaryPacket(records);
+            if (!ReadDataPacket(bytes, records, &r.error, name, stop)) return r;
+            r.packet = WriteBinaryPacket(records, stop);
+            files::StopPoint(stop).now();
             r.ok = true;
             return r;
         },
@@ -585,9 +597,9 @@ void GoodsFilesUi::importSheet(bool collect) {
         std::size_t count = 0;
     };
     start(
-        [path = ToPath(*file)] {
+        [path = ToPath(*file)](const files::FileStop& stop) {
             Result r;
-            r.in = files::ReadGoodsSpreadsheet(path);
+            r.in = files::ReadGoodsSpreadsheet(path, stop);
             if (!r.in.ok()) return r;
             std::vector<GoodsRecord> records;
             int bad = 0;
@@ -599,7 +611,8 @@ void GoodsFilesUi::importSheet(bool collect) {
                 return r;
             }
             r.count = records.size();
-            r.packet = WriteBinaryPacket(records);
+            r.packet = WriteBinaryPacket(records, stop);
+            files::StopPoint(stop).now();
             return r;
         },
         [this, collect, file = *file](Result& r) {

@@ -17,8 +17,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <semaphore>
+
 #include "cds_file.h"
+#include "file_work.h"
 #include "files_python.h"
+#include "goods_csv.h"
+#include "goods_file_map.h"
+#include "goods_spreadsheet.h"
 #include "goods_files_ui.h"
 #include "goods_fixture.h"
 #include "goods_files_window.h"
@@ -100,6 +106,10 @@ class GoodsFilesUiTest : public QObject {
     void defaultNamesAndFilters();
     void largeExportLeavesWindowFree();
     void fileWorkIsAJobOfTheRunner();
+    void stoppedImportChangesNothing_data();
+    void stoppedImportChangesNothing();
+    void stoppedExportLeavesTheOldFile_data();
+    void stoppedExportLeavesTheOldFile();
     void fileDialogMatchesAnyCase();
 };
 
@@ -621,6 +631,125 @@ void GoodsFilesUiTest::fileWorkIsAJobOfTheRunner() {
     QVERIFY(QTest::qWaitFor([&] { return !w.fx.jobRunning(); }, 20000));
     QVERIFY(w.page->bt_DBsvas->isEnabled());
     QVERIFY(!QFile::exists(w.fx.path("other.xml")));
+}
+
+namespace {
+
+// Starts the item with the worker held before the work begins, clicks the page's stop, lets
+// the work go and waits for it: the stop is there before the work's first look at it.
+bool runStopped(Window& w, const char* item, const QString& answer) {
+    std::binary_semaphore go(0);
+    goods::FileWorkHooks::begins = [&go] { go.acquire(); };
+    w.fx.desktop.files << w.fx.path(answer);
+    w.fx.child<QAction>(item)->trigger();
+    QPushButton* stop = w.fx.goodsTransfers()->bt_stopTransfer;
+    const bool running = w.files->fileJobRunning() && stop->isEnabled();
+    QTest::mouseClick(stop, Qt::LeftButton);
+    go.release();
+    const bool ended = QTest::qWaitFor([&] { return !w.fx.jobRunning(); }, 60000);
+    goods::FileWorkHooks::begins = {};
+    return running && ended && !w.files->fileJobRunning();
+}
+
+// The stop's line in the log and no dialog: stopped, not failed, not saved.
+void checkStopLogged(Window& w, const QStringList& dialogs_before) {
+    QVERIFY2(w.fx.logLines().contains(QString("314-Операция отменена")),
+             qPrintable(w.fx.logLines().join("\n")));
+    QCOMPARE(w.dialogs(), dialogs_before);
+    QVERIFY(w.page->bt_DBsvas->isEnabled());
+    QVERIFY(!w.page->DBGrid1->isHidden());
+}
+
+std::vector<GoodsRecord> manyGoods(std::size_t n) {
+    return std::vector<GoodsRecord>(n, goods_test::FiveGoods()[1]);
+}
+
+}  // namespace
+
+void GoodsFilesUiTest::stoppedImportChangesNothing_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("records");
+    QTest::newRow("csv") << "csv3"
+                         << "big.csv" << 200000;
+    QTest::newRow("cds") << "default1"
+                         << "big.cds" << 200000;
+    QTest::newRow("xml") << "utf8xml1"
+                         << "big.xml" << 200000;
+    QTest::newRow("xlsx") << "ExcelADO1"
+                          << "big.xlsx" << 5000;
+    // Fewer records than the readers count between two looks: the stop is seen at the end.
+    QTest::newRow("small csv") << "csv3"
+                               << "small.csv" << 3;
+    QTest::newRow("small cds") << "default1"
+                               << "small.cds" << 3;
+    QTest::newRow("small xlsx") << "ExcelADO1"
+                                << "small.xlsx" << 3;
+}
+
+void GoodsFilesUiTest::stoppedImportChangesNothing() {
+    QFETCH(QString, item);
+    QFETCH(QString, file);
+    QFETCH(int, records);
+    Window w;
+    const std::vector<GoodsRecord> big = manyGoods(static_cast<std::size_t>(records));
+    const QString path = w.fx.path(file);
+    if (file.endsWith(".csv")) {
+        writeFile(path, goods::files::GoodsCsvFile(goods::files::ToFileRows(big)));
+    } else if (file.endsWith(".cds")) {
+        writeFile(path, goods::WriteBinaryPacket(big));
+    } else if (file.endsWith(".xml")) {
+        writeFile(path, goods::WriteXmlPacket(big));
+    } else {
+        std::string error;
+        const std::vector<goods::files::GoodsFileColumn> cols = {{Field::Code, "Code"},
+                                                                 {Field::Name, "Name"}};
+        QVERIFY(goods::files::WriteGoodsXlsx(path.toStdString(), goods::files::ToFileRows(big),
+                                             cols, goods::files::XlsxExport::Excel, &error));
+    }
+    const std::vector<GoodsRecord> before = w.records();
+    const std::string table_file = readFile(w.fx.path("goods.cds"));
+    const QStringList dialogs = w.dialogs();
+    QVERIFY(runStopped(w, qPrintable(item), file));
+    checkStopLogged(w, dialogs);
+    QVERIFY(w.page->tableOpen());
+    QCOMPARE(w.records().size(), before.size());
+    QVERIFY(w.records() == before);
+    QCOMPARE(readFile(w.fx.path("goods.cds")), table_file);
+    QVERIFY(!QFile::exists(w.fx.path("goods.old")));
+}
+
+void GoodsFilesUiTest::stoppedExportLeavesTheOldFile_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("binary") << "svAscds"
+                            << "Data.cds";
+    QTest::newRow("xml") << "goodsBckputf8xml1"
+                         << "Data.xml";
+    QTest::newRow("csv") << "CSV2"
+                         << "Data.csv";
+    QTest::newRow("html") << "svashtml"
+                          << "goods.htm";
+}
+
+void GoodsFilesUiTest::stoppedExportLeavesTheOldFile() {
+    QFETCH(QString, item);
+    QFETCH(QString, file);
+    Window w(manyGoods(20000));
+    const std::string old = "the old file\n";
+    writeFile(w.fx.path(file), old);
+    const QStringList dialogs = w.dialogs();
+    QVERIFY(runStopped(w, qPrintable(item), file));
+    checkStopLogged(w, dialogs);
+    QCOMPARE(readFile(w.fx.path(file)), old);
+    // No half file beside it either.
+    QStringList left = QDir(w.fx.path(".")).entryList(QDir::Files);
+    left.removeAll(file);
+    for (const QString& f : left) QVERIFY2(!f.startsWith(file), qPrintable(f));
+
+    // Without a stop the same export is whole.
+    QVERIFY(w.run(qPrintable(item), file));
+    QVERIFY(readFile(w.fx.path(file)) != old);
 }
 
 void GoodsFilesUiTest::fileDialogMatchesAnyCase() {
