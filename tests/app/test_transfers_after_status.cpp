@@ -22,22 +22,21 @@ using testing_host::readFile;
 
 namespace {
 
-// Connected, with the register holding three goods and the range dialog confirming.
-app::TForm1& connected(Fixture& fx) {
+// Connected, the register holding three goods, the status read by the reader of that row, and
+// the range dialog confirming from then on.
+app::TForm1& afterStatus(Fixture& fx, int reader) {
     auto& f = fx.openWith(iniFor(fx.device(), ""));
     f.bt_ConncktClick();
     if (!fx.idle()) qFatal("no connection");
     f.goodsPage()->bt_dataonClick();
     fx.desktop.messages.clear();
     sim::fillGoods(fx.simulator->reg(), 3);
-    return f;
-}
-
-void confirmRanges(Fixture& fx) {
+    testing_app::readStatus(fx, testing_app::statusReaders()[static_cast<size_t>(reader)]);
     fx.desktop.onModal = [](QDialog& box) {
         if (auto* range = qobject_cast<app::TForm3*>(&box))
             range->findChild<QPushButton*>("bt_Ok")->click();
     };
+    return f;
 }
 
 }  // namespace
@@ -64,10 +63,8 @@ void TransfersAfterStatusTest::readers_data() {
 void TransfersAfterStatusTest::goodsRead() {
     QFETCH(int, reader);
     Fixture fx;
-    auto& f = connected(fx);
-    testing_app::readStatus(fx, testing_app::statusReaders()[static_cast<size_t>(reader)]);
+    auto& f = afterStatus(fx, reader);
     if (QTest::currentTestFailed()) return;
-    confirmRanges(fx);
     fx.desktop.answers = {true};
     f.goodsPage()->Button2->click();
     QVERIFY(fx.idle());
@@ -82,10 +79,8 @@ void TransfersAfterStatusTest::goodsRead() {
 void TransfersAfterStatusTest::getPlu() {
     QFETCH(int, reader);
     Fixture fx;
-    auto& f = connected(fx);
-    testing_app::readStatus(fx, testing_app::statusReaders()[static_cast<size_t>(reader)]);
+    auto& f = afterStatus(fx, reader);
     if (QTest::currentTestFailed()) return;
-    confirmRanges(fx);
     // As the window shows it, with the range the dialog's last use left.
     fx.child<QTabWidget>("DataExchange")->setCurrentWidget(fx.child<QWidget>("Repssheet"));
     fx.child<QCheckBox>("cb_Reprt")->setChecked(true);
